@@ -14,8 +14,9 @@
 #include "record/SiteName.h"
 #include "record/frm_Releve_SHOC.h"
 #include "recordlist/frm_Liste_Releves_SHOC.h"
-#include "tests/record/RecordSamples.h"
+#include "tests/record/RecordWindowControls.h"
 #include "tests/record/RecordWindowFixture.h"
+#include "tests/samples/RecordSamples.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,6 +47,7 @@ using namespace record;
 using grid::Grid;
 using grid::GridView;
 namespace mb = platform::mb;
+using record_samples::controls;
 using Window = std::unique_ptr<frm_Releve_SHOC>;
 
 namespace {
@@ -106,43 +109,44 @@ TEST_F(RecordWindowTest, NewSitePagesGridsAndLists)
     EXPECT_EQ(
         w->windowTitle(),
         "Mirelot [Suivi hivernal des oiseaux des champs]  - Saisie des données relatives aux parcelles");
-    EXPECT_EQ(w->fra_Générale->title(), "SHOC : nouveau relevé dans un nouveau site");
-    EXPECT_EQ(tabs(w->ogl_Divers),
+    EXPECT_EQ(controls(*w).fra_Générale->title(), "SHOC : nouveau relevé dans un nouveau site");
+    // The stored record's page is the administrator's only: for anyone else it is not a tab.
+    EXPECT_EQ(tabs(controls(*w).ogl_Divers),
               (QStringList{"Localisation et caractéristiques de la zone d'étude",
                            "Localisation et caractéristiques des parcelles", "Description du relevé",
-                           "Liste des espèces contactées", "Fichier sauvegardé"}));
-    EXPECT_EQ(tabs(w->ogl_Parcelles),
+                           "Liste des espèces contactées"}));
+    EXPECT_EQ(tabs(controls(*w).ogl_Parcelles),
               (QStringList{"Localisation des parcelles", "Description des parcelles adjacentes"}));
     // The species page waits for the identification; the stored record is the administrator's.
-    EXPECT_FALSE(w->ogl_Divers->isTabEnabled(3));
-    EXPECT_FALSE(w->ogl_Divers->isTabVisible(4));
-    EXPECT_TRUE(w->txt_Statut->text().startsWith("Un ou plusieurs éléments essentiels"));
-    EXPECT_FALSE(w->cmd_Save->isEnabled());
-    EXPECT_EQ(w->cmd_exit->text(), "Enregistrer\net fermer");
+    EXPECT_FALSE(controls(*w).ogl_Divers->isTabEnabled(3));
+    EXPECT_FALSE(controls(*w).ogl_Divers->isTabVisible(4));
+    EXPECT_TRUE(controls(*w).txt_Statut->text().startsWith("Un ou plusieurs éléments essentiels"));
+    EXPECT_FALSE(controls(*w).cmd_Save->isEnabled());
+    EXPECT_EQ(controls(*w).cmd_exit->text(), "Enregistrer\net fermer");
 
-    EXPECT_EQ(w->cbo_Saison->count(), 17);
-    EXPECT_EQ(w->cbo_Saison->currentText(), "Hiver 2009-2010");
-    EXPECT_EQ(w->cbo_Réseau->currentText(), "SHOC / Suivi hivernal des oiseaux communs");
-    EXPECT_EQ(w->cbo_Milieu->currentText(), "CH - Culture de céréales d’hiver");
-    EXPECT_FALSE(w->cbo_Milieu->isEnabled());
-    EXPECT_FALSE(w->txt_Nbr_Relevés->isEnabled());
-    EXPECT_EQ(w->cbo_Dept->currentIndex(), -1);
-    EXPECT_GT(w->cbo_Dept->count(), 90);
-    EXPECT_EQ(w->cbo_Communes->count(), 0);
-    EXPECT_EQ(items(w->cbo_Quid_Coord),
+    EXPECT_EQ(controls(*w).cbo_Saison->count(), 17);
+    EXPECT_EQ(controls(*w).cbo_Saison->currentText(), "Hiver 2009-2010");
+    EXPECT_EQ(controls(*w).cbo_Réseau->currentText(), "SHOC / Suivi hivernal des oiseaux communs");
+    EXPECT_EQ(controls(*w).cbo_Milieu->currentText(), "CH - Culture de céréales d’hiver");
+    EXPECT_FALSE(controls(*w).cbo_Milieu->isEnabled());
+    EXPECT_FALSE(controls(*w).txt_Nbr_Relevés->isEnabled());
+    EXPECT_EQ(controls(*w).cbo_Dept->currentIndex(), -1);
+    EXPECT_GT(controls(*w).cbo_Dept->count(), 90);
+    EXPECT_EQ(controls(*w).cbo_Communes->count(), 0);
+    EXPECT_EQ(items(controls(*w).cbo_Quid_Coord),
               (QStringList{"Grades Paris", "Degrés WGS84", "Lamberts 2E", "UTM WGS84", "MGRS"}));
-    EXPECT_EQ(w->cbo_Quid_Coord->itemData(1).toInt(), kCoordWgs84);
-    EXPECT_EQ(w->cbo_Quid_Coord->currentIndex(), 2);
-    EXPECT_FALSE(w->cbo_Quid_Coord->isEnabled());
+    EXPECT_EQ(controls(*w).cbo_Quid_Coord->itemData(1).toInt(), kCoordWgs84);
+    EXPECT_EQ(controls(*w).cbo_Quid_Coord->currentIndex(), 2);
+    EXPECT_FALSE(controls(*w).cbo_Quid_Coord->isEnabled());
 
     // The department chosen offers its communes.
-    w->cbo_Dept->setCurrentIndex(w->cbo_Dept->findText("26 - Drôme"));
-    EXPECT_GT(w->cbo_Communes->findText("Valence"), -1);
+    controls(*w).cbo_Dept->setCurrentIndex(controls(*w).cbo_Dept->findText("26 - Drôme"));
+    EXPECT_GT(controls(*w).cbo_Communes->findText("Valence"), -1);
 
-    EXPECT_EQ(w->txt_Nbr_Relevés->text(), "5");
-    ASSERT_EQ(w->Tab_Relevé->count(), 5);
-    EXPECT_EQ(w->Tab_Relevé->tabText(4), "Parcelle N°5");
-    const Grid& loc = w->flx_Coordonnées->grid();
+    EXPECT_EQ(controls(*w).txt_Nbr_Relevés->text(), "5");
+    ASSERT_EQ(controls(*w).Tab_Relevé->count(), 5);
+    EXPECT_EQ(controls(*w).Tab_Relevé->tabText(4), "Parcelle N°5");
+    const Grid& loc = controls(*w).flx_Coordonnées->grid();
     EXPECT_EQ(header(loc).mid(4, 2), (QStringList{"Lieu-dit", "Zone\rUTM"}));
     EXPECT_EQ(loc.rows(), 6);
     EXPECT_EQ(loc.cols(), 16);
@@ -154,15 +158,15 @@ TEST_F(RecordWindowTest, NewSitePagesGridsAndLists)
         EXPECT_EQ(loc.colDataType(c) == Grid::DataType::Boolean, c == 11 || c == 12) << c;
         EXPECT_EQ(loc.isReadOnly(3, c), c == 1 || (c >= 12 && c <= 14)) << c;
     }
-    const Grid& hab = w->flx_Desc_Parcelles->grid();
+    const Grid& hab = controls(*w).flx_Desc_Parcelles->grid();
     EXPECT_EQ(header(hab).mid(2), RecordLayout::habitatTitles());
     EXPECT_EQ(hab.colDataType(19), Grid::DataType::Boolean);
-    const Grid& weather = w->flx_Date_Météo->grid();
+    const Grid& weather = controls(*w).flx_Date_Météo->grid();
     EXPECT_EQ(header(weather),
               (QStringList{"", "Parcelle", "Couverture nuageuse", "Pluie", "Vent", "Visibilité"}));
     EXPECT_EQ(weather.colEditList(4), " |#1;1 - Absent|#2;2 - Faible|#3;3 - Moyen à fort");
     EXPECT_TRUE(weather.isReadOnly(2, 1));
-    const Grid& species = w->flx_Espèces->grid();
+    const Grid& species = controls(*w).flx_Espèces->grid();
     EXPECT_EQ(species.rows(), 50);
     EXPECT_EQ(header(species).mid(1), speciesTitles());
     EXPECT_TRUE(species.isReadOnly(4, 1) && species.isReadOnly(4, 8) && !species.isReadOnly(4, 2));
@@ -176,7 +180,11 @@ TEST_F(RecordWindowTest, StoredRecordPageForTheAdministratorOnly)
 {
     for (const char* pswd : {"KORVEL-ADM", "korvel-adm", ""}) {
         ASSERT_TRUE(sub_Reg_Write_HKLM(common::kAdminSection, "PSWD", pswd));
-        EXPECT_EQ(open(RecordMode::New)->ogl_Divers->isTabVisible(4), QString(pswd) == "KORVEL-ADM") << pswd;
+        const Window w = open(RecordMode::New);
+        EXPECT_EQ(controls(*w).ogl_Divers->isTabVisible(4), QString(pswd) == "KORVEL-ADM") << pswd;
+        EXPECT_EQ(controls(*w).ogl_Divers->tabText(4),
+                  QString(pswd) == "KORVEL-ADM" ? "Fichier sauvegardé" : "")
+            << pswd;
     }
 }
 
@@ -187,23 +195,23 @@ TEST_F(RecordWindowTest, UpdateShowsTheStoredRecord)
     const QString name = save(r);
     const Window w = open(RecordMode::Update, name);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->fra_Générale->title(), "EPS : modification du relevé " + name);
+    EXPECT_EQ(controls(*w).fra_Générale->title(), "EPS : modification du relevé " + name);
     EXPECT_EQ(w->currentRecord(), r);
-    EXPECT_EQ(w->cbo_Communes->currentText(), "Valence");
-    EXPECT_TRUE(w->opt_Passage[1]->isChecked());
-    EXPECT_TRUE(w->opt_Total[1]->isChecked());
-    EXPECT_EQ(w->Txt_Commentaires->toPlainText(), "Site venté\nhaies basses");
-    EXPECT_EQ(w->flx_Coordonnées->grid().checkState(1, 11), Grid::Checked);
-    EXPECT_EQ(w->flx_Date_Météo->grid().cell(2, 2), "3");
-    EXPECT_EQ(w->txt_Heure->text(), "08:30");
-    EXPECT_EQ(w->flx_Espèces->grid().cell(1, 2), "ALAARV");
-    w->Tab_Relevé->setCurrentIndex(1);
-    EXPECT_EQ(w->txt_Heure->text(), "09:20");
-    EXPECT_TRUE(w->chk_Chasse[1]->isChecked());
-    EXPECT_EQ(w->flx_Espèces->grid().cell(1, 2), "");
-    EXPECT_EQ(w->flx_EPS->grid().cell(2, 3), "Valence");
-    EXPECT_TRUE(w->ogl_Divers->isTabEnabled(3));
-    EXPECT_TRUE(w->cmd_Save->isEnabled());
+    EXPECT_EQ(controls(*w).cbo_Communes->currentText(), "Valence");
+    EXPECT_TRUE(controls(*w).opt_Passage[1]->isChecked());
+    EXPECT_TRUE(controls(*w).opt_Total[1]->isChecked());
+    EXPECT_EQ(controls(*w).Txt_Commentaires->toPlainText(), "Site venté\nhaies basses");
+    EXPECT_EQ(controls(*w).flx_Coordonnées->grid().checkState(1, 11), Grid::Checked);
+    EXPECT_EQ(controls(*w).flx_Date_Météo->grid().cell(2, 2), "3");
+    EXPECT_EQ(controls(*w).txt_Heure->text(), "08:30");
+    EXPECT_EQ(controls(*w).flx_Espèces->grid().cell(1, 2), "ALAARV");
+    controls(*w).Tab_Relevé->setCurrentIndex(1);
+    EXPECT_EQ(controls(*w).txt_Heure->text(), "09:20");
+    EXPECT_TRUE(controls(*w).chk_Chasse[1]->isChecked());
+    EXPECT_EQ(controls(*w).flx_Espèces->grid().cell(1, 2), "");
+    EXPECT_EQ(controls(*w).flx_EPS->grid().cell(2, 3), "Valence");
+    EXPECT_TRUE(controls(*w).ogl_Divers->isTabEnabled(3));
+    EXPECT_TRUE(controls(*w).cmd_Save->isEnabled());
     EXPECT_TRUE(env.dialogs().asked().isEmpty());
 
     // A file that cannot be read opens nothing, and says why.
@@ -220,19 +228,19 @@ TEST_F(RecordWindowTest, KnownSiteModes)
     save(r);
 
     const Window next = open(RecordMode::NewPassage, QString(), r.siteName);
-    EXPECT_EQ(next->fra_Générale->title(), "SHOC : nouveau relevé dans le site " + r.siteName);
-    EXPECT_EQ(next->Txt_Nom_Observateur->text(), "DUPONT");
-    EXPECT_EQ(next->flx_Coordonnées->grid().cell(1, 6), "800123");
-    EXPECT_EQ(next->txt_Date->text(), "");
-    EXPECT_EQ(next->txt_Heure->text(), "");
-    EXPECT_FALSE(next->opt_Passage[2]->isEnabled());
-    EXPECT_TRUE(next->opt_Passage[3]->isEnabled());
-    EXPECT_EQ(next->flx_EPS->grid().cell(5, 3), "");
+    EXPECT_EQ(controls(*next).fra_Générale->title(), "SHOC : nouveau relevé dans le site " + r.siteName);
+    EXPECT_EQ(controls(*next).Txt_Nom_Observateur->text(), "DUPONT");
+    EXPECT_EQ(controls(*next).flx_Coordonnées->grid().cell(1, 6), "800123");
+    EXPECT_EQ(controls(*next).txt_Date->text(), "");
+    EXPECT_EQ(controls(*next).txt_Heure->text(), "");
+    EXPECT_FALSE(controls(*next).opt_Passage[2]->isEnabled());
+    EXPECT_TRUE(controls(*next).opt_Passage[3]->isEnabled());
+    EXPECT_EQ(controls(*next).flx_EPS->grid().cell(5, 3), "");
 
     const Window winter = open(RecordMode::NextWinter, QString(), r.siteName);
-    EXPECT_EQ(winter->cbo_Saison->currentText(), "Hiver 2010-2011");
-    EXPECT_EQ(winter->flx_Coordonnées->grid().cell(1, 6), "");
-    EXPECT_TRUE(winter->opt_Passage[2]->isEnabled());
+    EXPECT_EQ(controls(*winter).cbo_Saison->currentText(), "Hiver 2010-2011");
+    EXPECT_EQ(controls(*winter).flx_Coordonnées->grid().cell(1, 6), "");
+    EXPECT_TRUE(controls(*winter).opt_Passage[2]->isEnabled());
 
     // A site without a file: said, and a new record for that site.
     env.dialogs().answer(mb::OK);
@@ -240,13 +248,13 @@ TEST_F(RecordWindowTest, KnownSiteModes)
     const Window fresh = open(RecordMode::NewPassage, QString(), other);
     EXPECT_EQ(fresh->mode(), RecordMode::New);
     EXPECT_TRUE(env.dialogs().texts().last().startsWith("Aucun relevé du site « " + other));
-    EXPECT_EQ(fresh->cbo_Dept->currentText(), "07 - Ardèche");
-    EXPECT_EQ(fresh->cbo_Communes->currentText(), "Privas");
-    EXPECT_EQ(fresh->txt_Prénom_Observateur->text(), "Paul");
+    EXPECT_EQ(controls(*fresh).cbo_Dept->currentText(), "07 - Ardèche");
+    EXPECT_EQ(controls(*fresh).cbo_Communes->currentText(), "Privas");
+    EXPECT_EQ(controls(*fresh).txt_Prénom_Observateur->text(), "Paul");
 }
 
-// Lists are restored by exact text: a commune missing from the table is not replaced by one whose
-// name begins with it; a department outside the study departments is added to them.
+// Lists are restored by their whole text: a commune missing from the table is not replaced by one
+// whose name begins with it; a department outside the study departments is added to them.
 TEST_F(RecordWindowTest, ListsRestoredByExactTextOnly)
 {
     ASSERT_TRUE(sub_Reg_Write_HKLM(common::kParametersSection, "Départements d'étude", "07"));
@@ -258,14 +266,32 @@ TEST_F(RecordWindowTest, ListsRestoredByExactTextOnly)
     env.dialogs().answer(mb::OK);
     const Window w = open(RecordMode::Update, name);
     EXPECT_EQ(fun_Get_Setting_Str(common::kParametersSection, "Départements d'étude", ""), "07;26");
-    EXPECT_EQ(w->cbo_Dept->currentText(), "26 - Drôme");
-    EXPECT_EQ(w->cbo_Communes->currentIndex(), -1);
-    EXPECT_EQ(w->cbo_Réseau->currentIndex(), -1);
+    EXPECT_EQ(controls(*w).cbo_Dept->currentText(), "26 - Drôme");
+    EXPECT_EQ(controls(*w).cbo_Communes->currentIndex(), -1);
+    EXPECT_EQ(controls(*w).cbo_Réseau->currentIndex(), -1);
     ASSERT_EQ(env.dialogs().asked().size(), 1);
-    EXPECT_EQ(env.dialogs().asked()[0].text,
-              "La commune « Val » du relevé n'est pas parmi les communes de son département : aucune commune "
-              "n'est choisie.\n\nLe réseau « RZO / Autre » du relevé n'est pas dans la table des réseaux : "
-              "aucun réseau n'est choisi.");
+    EXPECT_EQ(
+        env.dialogs().asked()[0].text,
+        "La commune « Val » du relevé n'est pas parmi les communes de son département : le relevé la "
+        "garde tant qu'aucune autre n'est choisie.\n\nLe réseau « RZO / Autre » du relevé n'est pas dans "
+        "la table des réseaux : le relevé le garde tant qu'aucun autre n'est choisi.");
+}
+
+// Every parcel of a reopened record has a species grid, the sixth and later ones as the first
+// five: a parcel whose block holds its title only is saved again with the species header.
+TEST_F(RecordWindowTest, EveryReopenedParcelHasASpeciesGrid)
+{
+    SurveyRecord r = sample();
+    while (r.parcels.size() < 7)
+        r.parcels.append(r.parcels[1]);
+    for (Parcel& p : r.parcels)
+        p.species.reset();
+    const Window w = open(RecordMode::Update, save(r));
+    ASSERT_TRUE(w);
+    const SurveyRecord shown = w->currentRecord();
+    ASSERT_EQ(shown.parcels.size(), 7);
+    for (int p = 0; p < 7; ++p)
+        EXPECT_EQ(shown.parcels[p].species, SpeciesTable{}) << "parcel " << p + 1;
 }
 
 TEST_F(RecordWindowTest, CloseGuardAndSpeciesWriteBack)
@@ -282,7 +308,7 @@ TEST_F(RecordWindowTest, CloseGuardAndSpeciesWriteBack)
     EXPECT_FALSE(w->confirmSpecies("NOPE"));
 
     // Changed: the close box and the main window ask; No keeps both open.
-    QTest::keyClicks(w->txt_Lieudit, "Les Plantes");
+    QTest::keyClicks(controls(*w).txt_Lieudit, "Les Plantes");
     EXPECT_TRUE(w->isModified());
     env.dialogs().answer(mb::No);
     env.dialogs().answer(mb::No);
@@ -302,7 +328,7 @@ TEST_F(RecordWindowTest, CloseGuardAndSpeciesWriteBack)
     list->hide();
     env.dialogs().answer(mb::OK); // not saveable: nothing is written
     env.dialogs().answer(mb::Yes);
-    w->cmd_exit->click();
+    controls(*w).cmd_exit->click();
     EXPECT_FALSE(menu.recordWindow()) << "closed, even before its frame is deleted";
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->isHidden());
@@ -365,24 +391,118 @@ TEST_F(RecordWindowTest, EveryPageFitsA1366x768Screen)
     w->applyParcelCount(8);
     // Positions taken as validated: leaving the locations page does not send the test back to it.
     for (int p = 1; p <= 8; ++p)
-        w->flx_Coordonnées->grid().setCheckState(p, 12, Grid::Checked);
-    for (int page = 0; page < w->ogl_Divers->count(); ++page) {
-        w->ogl_Divers->setCurrentIndex(page);
+        controls(*w).flx_Coordonnées->grid().setCheckState(p, 12, Grid::Checked);
+    for (int page = 0; page < controls(*w).ogl_Divers->count(); ++page) {
+        controls(*w).ogl_Divers->setCurrentIndex(page);
         for (int sub = 0; sub < (page == 1 ? 2 : 1); ++sub) {
-            w->ogl_Parcelles->setCurrentIndex(sub);
+            controls(*w).ogl_Parcelles->setCurrentIndex(sub);
             QApplication::processEvents();
-            const auto* area = qobject_cast<QScrollArea*>(w->ogl_Divers->currentWidget());
+            const auto* area = qobject_cast<QScrollArea*>(controls(*w).ogl_Divers->currentWidget());
             EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << page;
             EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << page;
         }
         if (page == 3) {
-            EXPECT_GE(w->Tab_Relevé->height(), w->Tab_Relevé->sizeHint().height()) << "parcel tabs shown";
+            EXPECT_GE(controls(*w).Tab_Relevé->height(), controls(*w).Tab_Relevé->sizeHint().height())
+                << "parcel tabs shown";
         }
     }
-    for (GridView* grid : {w->flx_Coordonnées, w->flx_Desc_Parcelles, w->flx_Date_Météo})
+    for (GridView* grid :
+         {controls(*w).flx_Coordonnées, controls(*w).flx_Desc_Parcelles, controls(*w).flx_Date_Météo})
         EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << grid->objectName().toStdString();
-    for (GridView* grid : {w->flx_Coordonnées, w->flx_Desc_Parcelles})
+    for (GridView* grid : {controls(*w).flx_Coordonnées, controls(*w).flx_Desc_Parcelles})
         EXPECT_GE(grid->horizontalHeader()->height(), 2 * grid->fontMetrics().lineSpacing());
-    const QHeaderView* h = w->flx_Coordonnées->horizontalHeader();
+    const QHeaderView* h = controls(*w).flx_Coordonnées->horizontalHeader();
     EXPECT_GE(h->sectionSize(11 - 1), h->fontMetrics().horizontalAdvance("Réserve de chasse"));
+}
+
+// Inside the main window, Ctrl+Tab, Ctrl+Page Down and back go from page to page of the record
+// window, through the page-change gate; the record window stays the active one.
+TEST_F(RecordWindowTest, PageKeysGoFromPageToPageThroughTheGate)
+{
+    frm_Menu menu;
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus);
+        if (focus)
+            QTest::keyClick(focus, key, modifiers);
+        QApplication::processEvents();
+    };
+
+    // A new record without its observer: the gate keeps the first page and shows the field.
+    QMdiSubWindow* frame = menu.openRecord(RecordRequest{RecordMode::New, {}, {}});
+    ASSERT_TRUE(frame);
+    auto* w = qobject_cast<frm_Releve_SHOC*>(frame->widget());
+    controls(*w).txt_Lieudit->setFocus();
+    env.dialogs().answer(mb::OK);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(env.dialogs().asked().size(), 1);
+    EXPECT_EQ(env.dialogs().asked()[0].text, "Veuillez indiquer le nom de l'observateur.");
+    EXPECT_EQ(controls(*w).ogl_Divers->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), controls(*w).Txt_Nom_Observateur);
+    EXPECT_EQ(menu.mdiArea()->activeSubWindow(), frame);
+    ASSERT_TRUE(frame->close());
+
+    // A complete record: the pages one after the other, round from the last to the first.
+    SurveyRecord r = sample();
+    for (Parcel& p : r.parcels)
+        p.location.validated = true;
+    frame = menu.openRecord(RecordRequest{RecordMode::Update, save(r), {}});
+    ASSERT_TRUE(frame);
+    w = qobject_cast<frm_Releve_SHOC*>(frame->widget());
+    controls(*w).txt_Lieudit->setFocus();
+    struct Step
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3}, // round to the last
+    };
+    for (const Step& s : steps) {
+        press(s.key, s.modifiers);
+        EXPECT_EQ(controls(*w).ogl_Divers->currentIndex(), s.page) << s.key;
+        EXPECT_EQ(menu.mdiArea()->activeSubWindow(), frame) << s.key;
+    }
+    // The page's parcel tabs come first: the arrows go from parcel to parcel.
+    EXPECT_EQ(QApplication::focusWidget(), controls(*w).Tab_Relevé);
+    press(Qt::Key_Right, Qt::NoModifier);
+    EXPECT_EQ(w->shownParcel(), 2);
+    EXPECT_EQ(env.dialogs().asked().size(), 1);
+}
+
+// In a window too narrow for its tabs, the arrows of the tab bars bring every tab into sight,
+// the stored record's page hidden; a tab in sight is chosen with the mouse.
+TEST_F(RecordWindowTest, TabBarsScrollToEveryTab)
+{
+    const Window w = open(RecordMode::Update, save(sample()));
+    ASSERT_TRUE(w);
+    w->applyParcelCount(12);
+    w->resize(560, 500);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (QTabBar* bar : {controls(*w).ogl_Divers->tabBar(), controls(*w).Tab_Relevé}) {
+        if (bar == controls(*w).Tab_Relevé)
+            controls(*w).ogl_Divers->setCurrentIndex(3);
+        QApplication::processEvents();
+        const int last = bar->count() - 1;
+        ASSERT_GT(bar->tabRect(last).right(), bar->width()) << "the last tab out of sight";
+        QToolButton* right = nullptr;
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            if (b->isVisible() && b->arrowType() == Qt::RightArrow)
+                right = b;
+        ASSERT_TRUE(right);
+        for (int k = 0; k < 30 && right->isEnabled(); ++k)
+            QTest::mouseClick(right, Qt::LeftButton);
+        EXPECT_LE(bar->tabRect(last).right(), right->geometry().left()) << "the last tab in sight";
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(last).center());
+        EXPECT_EQ(bar->currentIndex(), last);
+    }
+    EXPECT_EQ(w->shownParcel(), 12);
 }
