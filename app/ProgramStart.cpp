@@ -4,6 +4,7 @@
 #include "common/Settings.h"
 #include "mainwindow/MenuStartupWindow.h"
 #include "mainwindow/frm_Menu.h"
+#include "platform/NameLock.h"
 #include "platform/SaveFile.h"
 #include "platform/TemporaryFolder.h"
 #include "record/RecordStore.h"
@@ -22,9 +23,12 @@ std::unique_ptr<frm_Menu> startProgram(const QString& executableFolder)
     mainwindow::MenuStartupWindow fenetre(*menu);
     if (mainwindow::runStartupSequence(fenetre).outcome == common::StartOutcome::Quit)
         return nullptr;
-    // What a copy killed while it saved a file left in the data folder, now that it is known.
-    if (const QString dataFolder = record::RecordStore::fromSettings().folder(); !dataFolder.isEmpty())
+    // What a copy killed while it saved a file left in the data folder, now that it is known: the
+    // locks of its names, finished, and its temporary files.
+    if (const QString dataFolder = record::RecordStore::fromSettings().folder(); !dataFolder.isEmpty()) {
+        static_cast<void>(platform::finishStaleNameLocks(dataFolder));
         static_cast<void>(platform::removeLeftoverSaveFiles(dataFolder));
+    }
     return menu;
 }
 

@@ -288,47 +288,13 @@ platform::Result common::checkPlainName(const QString& dossier, const platform::
     return linkRefusal(dossier, fichier.name, fichier.link);
 }
 
-namespace {
-
-bool isAscii(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
-}
-
-// A name in its composed form (NFC), as a comparison of names sees it.
-QString composed(const QString& name)
-{
-    return isAscii(name) ? name : name.normalized(QString::NormalizationForm_C);
-}
-
-} // namespace
-
-bool common::sameFileName(const QString& a, const QString& b)
-{
-    if (a.compare(b, Qt::CaseInsensitive) == 0)
-        return true;
-    return (!isAscii(a) || !isAscii(b)) && composed(a).compare(composed(b), Qt::CaseInsensitive) == 0;
-}
+bool common::sameFileName(const QString& a, const QString& b) { return platform::sameFileName(a, b); }
 
 QString common::findFile(const QString& dossier, const QString& nom)
 {
     if (leadsElsewhere(nom))
         return QString();
-    const QString folder = common::normalisePath(dossier);
-    const QString exact = common::joinPath(folder, nom);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const bool ascii = isAscii(nom);
-    const QString nomComposed = composed(nom);
-    for (const QString& n : fileNames(folder)) {
-        if (n.compare(nom, Qt::CaseInsensitive) == 0)
-            return common::joinPath(folder, n);
-        // Written decomposed ("E" and the combining accent, as some systems write names) or
-        // composed, it is one name.
-        if ((!ascii || !isAscii(n)) && composed(n).compare(nomComposed, Qt::CaseInsensitive) == 0)
-            return common::joinPath(folder, n);
-    }
-    return QString();
+    return platform::fileOfName(common::normalisePath(dossier), nom);
 }
 
 platform::ResultOf<QString> common::findDataFile(const QString& dossier, const QString& nom)
@@ -367,11 +333,7 @@ platform::Result common::renameFile(const QString& source, const QString& cible)
     const QString existing = common::findFile(target.path(), target.fileName());
     if (!existing.isEmpty() && QFileInfo(existing).canonicalFilePath() != from.canonicalFilePath())
         return platform::Result::failure(QStringLiteral("Le fichier %1 existe déjà.").arg(existing));
-    if (const int err = platform::renameWithoutReplacing(source, cible); err != 0)
-        return platform::Result::failure(
-            QStringLiteral("Le fichier « %1 » ne peut pas être renommé : %2.")
-                .arg(QDir::toNativeSeparators(source), platform::fileErrorReason(err)));
-    return platform::Result::success();
+    return platform::renameFile(source, cible);
 }
 
 namespace common {

@@ -2,17 +2,22 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-int systemRename(const char* from, const char* to, unsigned int flags)
+int systemRenameWithFlags(const char* from, const char* to, unsigned int flags)
 {
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
 }
+
+int systemRename(const char* from, const char* to) { return ::rename(from, to); }
+
+int systemMachineName(char* name, std::size_t length) { return ::gethostname(name, length); }
+
+void noStep(int) {}
 
 FileSystemCalls& callsInUse()
 {
@@ -22,7 +27,10 @@ FileSystemCalls& callsInUse()
 
 } // namespace
 
-FileSystemCalls systemFileSystemCalls() { return {systemRename, ::link, ::flock}; }
+FileSystemCalls systemFileSystemCalls()
+{
+    return {systemRenameWithFlags, systemRename, systemMachineName, noStep};
+}
 
 const FileSystemCalls& fileSystemCalls() { return callsInUse(); }
 

@@ -1,21 +1,36 @@
 #pragma once
-// The calls of the file system that not every file system takes: renames with the flags of
-// renameat2 (refused by FUSE passthroughs, CIFS and some network folders), hard links (refused by
-// vfat-like folders and CIFS without its unix extensions, or given an inode number of their own by
-// some FUSE folders) and the folder lock (which reaches no copy on another machine of a shared
-// folder). The save routine reaches them through this table only, so that a test can play such a
-// file system on the ordinary one; the program never changes it.
+// The calls of the file system, and of the machine, whose answer differs from one folder or one
+// machine to another: renameat2's flags (refused by FUSE passthroughs, CIFS and some network
+// folders), a rename over an existing file (refused by CIFS without its unix extensions) and the
+// name of this machine (two machines sharing a folder see each other's locks but not each other's
+// processes). The save routine and the name locks reach them through this table only, so that a
+// test can play such a folder, or another machine, on the ordinary file system; the program never
+// changes it.
+
+#include <cstddef>
 
 namespace platform {
 
 struct FileSystemCalls
 {
-    // As ::renameat2 with its flags (RENAME_NOREPLACE, RENAME_EXCHANGE).
+    // As ::renameat2 with its flags (RENAME_NOREPLACE).
     int (*renameWithFlags)(const char* from, const char* to, unsigned int flags);
-    // As ::link.
-    int (*hardLink)(const char* existing, const char* newName);
-    // As ::flock on an open folder.
-    int (*lockFolder)(int descriptor, int operation);
+    // As ::rename.
+    int (*rename)(const char* from, const char* to);
+    // As ::gethostname.
+    int (*machineName)(char* name, std::size_t length);
+    // Called as a guarded write reaches each of its steps (PlacementStep); the system's does
+    // nothing. A test's stops a helper copy there, as a kill would.
+    void (*stepReached)(int step);
+};
+
+// The steps of a guarded write (platform::placeFile), in their order.
+enum PlacementStep : int {
+    ContentWritten = 1, // the new content whole in its temporary file
+    NamesLocked,        // the names' locks taken
+    FormerNameLeft,     // a renamed file under its new name, its former content still in it
+    SetAside,           // on a folder whose rename cannot replace: the file replaced beside its name
+    NewContentPlaced,   // the new content under the name, the locks still held
 };
 
 // The calls in use: the system's own unless a test set others.

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
-#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -176,5 +176,45 @@ FileStamp fileStamp(const QString& path)
 }
 
 #endif
+
+namespace {
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
+}
+
+// A name in its composed form (NFC), as a comparison of names sees it.
+QString composed(const QString& name)
+{
+    return isAscii(name) ? name : name.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+bool sameFileName(const QString& a, const QString& b)
+{
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    return (!isAscii(a) || !isAscii(b)) && composed(a).compare(composed(b), Qt::CaseInsensitive) == 0;
+}
+
+QString fileOfName(const QString& folder, const QString& name)
+{
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const bool ascii = isAscii(name);
+    const QString nameComposed = composed(name);
+    for (const QString& n : folderFileNames(folder)) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + QLatin1Char('/') + n;
+        // Written decomposed ("E" and the combining accent, as some systems write names) or
+        // composed, it is one name.
+        if ((!ascii || !isAscii(n)) && composed(n).compare(nameComposed, Qt::CaseInsensitive) == 0)
+            return folder + QLatin1Char('/') + n;
+    }
+    return QString();
+}
 
 } // namespace platform

@@ -46,6 +46,14 @@ QString numberedName(const QString& nom, int k);
 // folder does not tell its kind, or to follow a link.
 QStringList folderFileNames(const QString& folder);
 
+// Whether two names are one name of a folder for the program, as on the folders it was made for:
+// letter case aside, and accents written composed or decomposed alike.
+bool sameFileName(const QString& a, const QString& b);
+
+// The path of the file of the folder (folder + "/" + its name) whose name is the given name
+// (sameFileName): the name as written first, then the folder's other spellings; empty when none.
+QString fileOfName(const QString& folder, const QString& name);
+
 // The stamp of the file at path (a symbolic link followed); no size when there is no such file.
 FileStamp fileStamp(const QString& path);
 

@@ -3,13 +3,12 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/FolderFiles.h"
 #include "platform/Leftovers.h"
+#include "platform/NameLock.h"
 #include "platform/PlainFile.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
@@ -22,7 +21,6 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -105,44 +103,6 @@ quint64 generationOf(int handle)
     return ::ioctl(handle, FS_IOC_GETVERSION, &generation) == 0 ? quint64(generation) : 0;
 }
 
-// The folder of the record files locked while a copy trades a file's name and checks what it
-// took out, so that two copies of the program never interleave these steps (a lock taken with
-// flock on the folder itself: no file is added). Not taken within a second (a copy stopped
-// midway, a file system without locks): the steps go on without it, each still checking every
-// file it holds before it removes one.
-class FolderLock
-{
-public:
-    explicit FolderLock(const QString& folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            return;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        for (;;) {
-            if (fileSystemCalls().lockFolder(m_fd, LOCK_EX | LOCK_NB) == 0)
-                return;
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                break;
-            if (std::chrono::steady_clock::now() > until)
-                break;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // the lock goes with the descriptor
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int m_fd = -1;
-};
-
 // Writes the bytes whole into the temporary file, on disk when it returns; false, errno set, when
 // it cannot.
 bool writeSynced(QTemporaryFile& out, const QByteArray& bytes)
@@ -152,140 +112,25 @@ bool writeSynced(QTemporaryFile& out, const QByteArray& bytes)
            ::fsync(out.handle()) == 0;
 }
 
-int exchangeNames(const QString& a, const QString& b)
-{
-    return fileSystemCalls().renameWithFlags(QFile::encodeName(a).constData(),
-                                             QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0
-               ? 0
-               : errno;
-}
-
-// Whether a file system refused a rename for its flags (FUSE passthroughs, CIFS, some network
-// folders), rather than for the files named.
-bool refusesRenameFlags(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
-
-// Whether a file system refused a hard link as such (vfat-like folders, CIFS without its unix
-// extensions), rather than for the names.
-bool refusesHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK; }
-
-// Gives the file at source the name target where no file has it: 0, or the system's error
-// (EEXIST when a file has the name). On a file system without renameat2's flags, a hard link
-// takes the name as surely, then the first name goes; without hard links either, the name is
-// checked free and then taken under the folder's lock (folderLocked: the caller holds it), so
-// that no copy of the program takes it in between. A file that other copies know by its version
-// (sameInode) never goes through a hard link, which some file systems give an inode of its own.
-int renameToFreeName(const QByteArray& source, const QByteArray& target, bool folderLocked,
-                     bool sameInode = false)
-{
-    const FileSystemCalls& calls = fileSystemCalls();
-    if (calls.renameWithFlags(source.constData(), target.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (!refusesRenameFlags(errno))
-        return errno;
-    if (!sameInode && calls.hardLink(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return 0;
-    }
-    if (!sameInode && !refusesHardLinks(errno))
-        return errno;
-    std::optional<FolderLock> lock;
-    if (!folderLocked)
-        lock.emplace(QFileInfo(QFile::decodeName(target)).absolutePath());
-    struct stat st;
-    if (::lstat(target.constData(), &st) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
-}
-
-// What stands between the hidden name of a file taken out of its name and that name.
-constexpr QLatin1Char kTakenOutMark('~');
-
-// A name of the folder for the file named `name` taken out of its name: hidden, drawn at random,
-// and followed by the name where it fits, so that a copy stopped before putting it back or
-// removing it leaves it to be put back at the next start (removeLeftoverSaveFiles), never removed
-// as the temporary file of a save is.
-QString takenOutName(const QString& folder, const QString& name)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString hidden = kTemporaryPrefix;
-    for (int k = 0; k < 6; ++k)
-        hidden += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    hidden += kTakenOutMark;
-    if (QFile::encodeName(hidden + name).size() <= 255)
-        hidden += name;
-    return folder + QLatin1Char('/') + hidden;
-}
-
-// Takes the file at path out of its name, under a hidden name of its folder, in one rename, which
-// keeps the file's inode on every file system (a hard link may not): of two copies taking one
-// file out, one alone finds it there. The hidden name, or empty with the system's error.
-// The folder's lock is held.
-std::pair<QString, int> takeOut(const QString& path)
-{
-    const QFileInfo file(path);
-    // A name drawn at random is free unless another copy drew it at the same moment.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const QString hidden = takenOutName(file.absolutePath(), file.fileName());
-        const int err = renameToFreeName(QFile::encodeName(path), QFile::encodeName(hidden), true, true);
-        if (err != EEXIST)
-            return {err == 0 ? hidden : QString(), err};
-    }
-    return {QString(), EEXIST};
-}
-
-// The version of the file that a save has just put under path, from the descriptor it wrote it
-// through (versionAfterRename).
-FileVersion versionPlaced(int descriptor, const QString& path)
-{
-    struct stat own;
-    if (::fstat(descriptor, &own) != 0)
-        return fileVersion(path);
-    FileVersion mine = versionOf(own);
-    mine.generation = generationOf(descriptor);
-    return versionAfterRename(mine, path);
-}
-
-// A version of the file that could not be put back under its name (a third program took the name
-// meanwhile): kept beside it under the name followed by " (2)", " (3)"..., never removed. The
-// folder's lock is held.
-QString keepBeside(const QString& hidden, const QString& path)
-{
-    const QFileInfo f(path);
-    for (int k = 2; k < 100; ++k) {
-        const QString candidate = f.absolutePath() + QLatin1Char('/') + numberedName(f.fileName(), k);
-        const int err = renameToFreeName(QFile::encodeName(hidden), QFile::encodeName(candidate), true, true);
-        if (err == 0)
-            return candidate;
-        if (err != EEXIST)
-            break;
-    }
-    return QString();
-}
-
-// Puts a version taken out of its name back under it (Changed, with its version under the name);
-// when the name was taken meanwhile, beside it. The folder's lock is held.
-GuardedResult putBack(const QString& hidden, const QString& path, const FileVersion& found)
-{
-    if (renameToFreeName(QFile::encodeName(hidden), QFile::encodeName(path), true, true) == 0)
-        return {GuardedResult::Changed, Result::success(), versionAfterRename(found, path)};
-    QString kept = keepBeside(hidden, path);
-    if (kept.isEmpty())
-        kept = hidden;
-    return {GuardedResult::Failed,
-            Result::failure(writeFailureText(
-                path, QStringLiteral(
-                          "une autre version de ce fichier, écrite au même moment, est conservée sous « %1 »")
-                          .arg(QDir::toNativeSeparators(kept)))),
-            found};
-}
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 } // namespace
 
 int renameWithoutReplacing(const QString& from, const QString& to)
 {
-    return renameToFreeName(QFile::encodeName(from), QFile::encodeName(to), false);
+    const FileSystemCalls& calls = fileSystemCalls();
+    if (calls.renameWithFlags(encoded(from).constData(), encoded(to).constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system without renameat2's flags (FUSE passthroughs, CIFS, network folders): the
+    // name is checked free, then taken.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    struct stat st;
+    if (::lstat(encoded(to).constData(), &st) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return calls.rename(encoded(from).constData(), encoded(to).constData()) == 0 ? 0 : errno;
 }
 
 QString fileErrorReason(int errorNumber)
@@ -451,14 +296,6 @@ ResultOf<QString> followedPath(const QString& path)
     return Target::failure(failure(path, ELOOP, QStringLiteral("c'est un lien symbolique sans fin")));
 }
 
-FileVersion versionAfterRename(const FileVersion& before, const QString& path)
-{
-    const FileVersion named = fileVersion(path);
-    if (named.device == before.device && named.inode == before.inode)
-        return before; // a rename changes nothing else of a file
-    return named.size == before.size && named.modifiedNs == before.modifiedNs ? named : before;
-}
-
 int fileMode(const QString& path)
 {
     struct stat st;
@@ -471,175 +308,188 @@ namespace {
 
 GuardedResult failedWrite(const QString& path, int err, const QString& why = QString())
 {
-    return {GuardedResult::Failed, failure(path, err, why), {}};
+    return {GuardedResult::Failed, failure(path, err, why), {}, {}};
 }
 
-// A file that is no plain file is neither replaced nor removed: a link of the data folder is no
+// A file that is no plain file is neither replaced nor renamed: a link of the data folder is no
 // record of it, and the file it names may be anywhere.
 GuardedResult notPlainFile(const QString& path) { return failedWrite(path, EIO, notPlainFileReason(path)); }
 
-// Whether a file is missing from its name for good. Where names cannot be traded in one step, a
-// copy replacing the file takes it out of its name for a moment, beyond the folder's lock when it
-// runs on another machine of a shared folder: the name is looked at again for a short while.
-bool missingForGood(const QString& path)
+GuardedResult changed(const QString& path, const FileVersion& found)
 {
+    return {GuardedResult::Changed, Result::success(), found, path};
+}
+
+// Renames source over target, whose name's lock the caller holds: in one step, or, on a folder
+// whose rename cannot replace a file, through the target set beside its name for a moment.
+int renameOver(const QString& source, const QString& target)
+{
+    const FileSystemCalls& calls = fileSystemCalls();
+    if (calls.rename(encoded(source).constData(), encoded(target).constData()) == 0)
+        return 0;
+    const int err = errno;
     struct stat st;
-    for (int look = 0; look < 20; ++look) {
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if ((err != EEXIST && err != EACCES && err != EPERM) || ::lstat(encoded(target).constData(), &st) != 0)
+        return err;
+    const QByteArray aside = encoded(NameLocks::asideWhileReplaced(target));
+    if (calls.rename(encoded(target).constData(), aside.constData()) != 0)
+        return err;
+    calls.stepReached(SetAside);
+    if (calls.rename(encoded(source).constData(), encoded(target).constData()) != 0) {
+        const int second = errno;
+        calls.rename(aside.constData(), encoded(target).constData()); // the old file back in its name
+        return second;
     }
-    return true;
+    ::unlink(aside.constData());
+    return 0;
 }
 
-// takeOut, looking again while the name is missing for a moment only (missingForGood).
-std::pair<QString, int> takeOutPatiently(const QString& path)
+// The checks of placeFile under the locks: Done (a name free, or the versions expected) or the
+// outcome to give. The file at the target's name, when any, is left in present.
+GuardedResult checkPlacement(const Placement& p, struct stat& present, bool& isPresent)
 {
-    std::pair<QString, int> taken = takeOut(path);
-    while (taken.second == ENOENT && !missingForGood(path))
-        taken = takeOut(path);
-    return taken;
-}
-
-// The file at path, expected, is taken out of its name and the new content (written to out) put
-// under the name only where none is there, for the file systems that cannot trade two names in one
-// step. The file taken out is checked there: another version goes back under its name (Changed).
-GuardedResult replaceByTakingOut(QTemporaryFile& out, const QString& path, const FileVersion& expected)
-{
-    const auto [hidden, err] = takeOutPatiently(path);
-    if (err == ENOENT)
-        return {GuardedResult::Gone, Result::success(), {}};
-    if (err != 0)
-        return failedWrite(path, err);
-    const FileVersion found = fileVersion(hidden);
-    if (!(found == expected))
-        return putBack(hidden, path, found);
-    const int placed = renameToFreeName(QFile::encodeName(out.fileName()), QFile::encodeName(path), true);
-    if (placed == 0) {
-        out.setAutoRemove(false);
-        const FileVersion written = versionPlaced(out.handle(), path);
-        ::unlink(QFile::encodeName(hidden).constData()); // the version checked: the one replaced
-        return {GuardedResult::Done, Result::success(), written};
+    const GuardedResult ok{GuardedResult::Done, Result::success(), {}, {}};
+    struct stat from = {};
+    if (!p.from.isEmpty()) {
+        if (::lstat(encoded(p.from).constData(), &from) != 0)
+            return errno == ENOENT ? GuardedResult{GuardedResult::Gone, Result::success(), {}, p.from}
+                                   : failedWrite(p.from, errno);
+        if (!S_ISREG(from.st_mode))
+            return notPlainFile(p.from);
+        if (const FileVersion found = fileVersion(p.from); !(found == p.fromExpected))
+            return changed(p.from, found);
     }
-    if (placed == EEXIST) {
-        // Another copy put a new file under the name while it was free: that file is the one to
-        // ask about; the version taken out, the one this save was to replace, goes.
-        ::unlink(QFile::encodeName(hidden).constData());
-        return {GuardedResult::Changed, Result::success(), fileVersion(path)};
+    isPresent = ::lstat(encoded(p.path).constData(), &present) == 0;
+    if (!isPresent && errno != ENOENT)
+        return failedWrite(p.path, errno);
+    if (isPresent && !S_ISREG(present.st_mode))
+        return notPlainFile(p.path);
+    if (p.expected.exists()) {
+        if (!isPresent)
+            return {GuardedResult::Gone, Result::success(), {}, p.path};
+        if (const FileVersion found = fileVersion(p.path); !(found == p.expected))
+            return changed(p.path, found);
+        return ok;
     }
-    if (GuardedResult back = putBack(hidden, path, found); back.outcome != GuardedResult::Changed)
-        return back;
-    return failedWrite(path, placed);
+    // A new name: free in every spelling, but for the file that takes it (a change of case).
+    const QFileInfo target(p.path);
+    const QString other = isPresent ? p.path : fileOfName(target.absolutePath(), target.fileName());
+    if (other.isEmpty())
+        return ok;
+    struct stat st;
+    if (!p.from.isEmpty() && ::lstat(encoded(other).constData(), &st) == 0 && st.st_dev == from.st_dev &&
+        st.st_ino == from.st_ino)
+        return ok;
+    return changed(other, fileVersion(other));
 }
 
 } // namespace
 
-GuardedResult replaceFile(const QString& path, const QByteArray& bytes, const FileVersion& expected)
+GuardedResult placeFile(const Placement& p, const QByteArray* bytes)
 {
-    struct stat replaced;
-    while (::lstat(QFile::encodeName(path).constData(), &replaced) != 0)
-        if (errno != ENOENT || missingForGood(path))
-            return {GuardedResult::Gone, Result::success(), {}};
-    if (!S_ISREG(replaced.st_mode))
-        return notPlainFile(path);
-    if (const int problem = folderProblem(path))
-        return failedWrite(path, problem);
-    const QFileInfo target(path);
-    QTemporaryFile out(target.absolutePath() + kTemporaryName);
-    errno = 0;
-    if (!openLocked(out))
-        return failedWrite(path, errno);
-    if (!writeSynced(out, bytes))
-        return failedWrite(path, errno); // the temporary file goes with out
-    // The permissions of the file it replaces, as seen above: one that goes away meanwhile leaves
-    // the new file none to take.
-    if (::fchmod(out.handle(), replaced.st_mode & 07777) != 0)
-        return failedWrite(path, errno);
-    const QString hidden = out.fileName();
-    // Taken by name, as every version it is compared with (the name is this copy's alone until
-    // the trade below).
-    const FileVersion written = fileVersion(hidden);
+    const QString folder = QFileInfo(p.path).absolutePath();
+    // The new content is written before the locks are taken, so that they are held for the
+    // checks and the renames only.
+    std::optional<QTemporaryFile> out;
+    if (bytes) {
+        if (const int problem = folderProblem(p.path))
+            return failedWrite(p.path, problem);
+        out.emplace(folder + kTemporaryName);
+        errno = 0;
+        if (!openLocked(*out))
+            return failedWrite(p.path, errno);
+        if (!writeSynced(*out, *bytes))
+            return failedWrite(p.path, errno); // the temporary file goes with out
+        fileSystemCalls().stepReached(ContentWritten);
+    }
+    NameLocks locks;
+    if (Result locked = locks.take(p.from.isEmpty() ? QStringList{p.path} : QStringList{p.path, p.from});
+        !locked)
+        return {GuardedResult::Failed, std::move(locked), {}, {}};
+    fileSystemCalls().stepReached(NamesLocked);
+    struct stat present = {};
+    bool isPresent = false;
+    if (GuardedResult checked = checkPlacement(p, present, isPresent); checked.outcome != GuardedResult::Done)
+        return checked;
 
-    const FolderLock lock(target.absolutePath());
-    // One step: the new content takes the name, the former file takes the temporary name, where
-    // no other program looks for it.
-    if (const int err = exchangeNames(hidden, path); err != 0) {
-        if (err == ENOENT && !fileVersion(path).exists())
-            return {GuardedResult::Gone, Result::success(), {}};
-        if (!refusesRenameFlags(err))
-            return failedWrite(path, err);
-        return replaceByTakingOut(out, path, expected);
+    // The mode of the file replaced, or of the one renamed (never a link's).
+    const int mode = p.mode >= 0         ? p.mode
+                     : isPresent         ? int(present.st_mode & 07777)
+                     : !p.from.isEmpty() ? fileMode(p.from)
+                                         : -1;
+    FileVersion version = p.fromExpected;
+    if (out) {
+        struct stat own;
+        if (::fchmod(out->handle(), mode >= 0 ? mode_t(mode) : usualMode()) != 0 ||
+            ::fstat(out->handle(), &own) != 0)
+            return failedWrite(p.path, errno);
+        version = versionOf(own);
+        version.generation = generationOf(out->handle());
     }
-    // From here the temporary name may hold another program's file: it is removed only once
-    // checked, never by the temporary file's own clean-up.
-    out.setAutoRemove(false);
-    const FileVersion found = fileVersion(hidden);
-    if (found == expected) {
-        ::unlink(QFile::encodeName(hidden).constData()); // the version this copy meant to replace
-        return {GuardedResult::Done, Result::success(), written};
+    // A record renamed by its save takes its new name first, so that it bears one name at every
+    // moment, then its new content.
+    if (!p.from.isEmpty()) {
+        if (const int err = renameOver(p.from, p.path); err != 0)
+            return failedWrite(p.path, err);
+        fileSystemCalls().stepReached(FormerNameLeft);
     }
-    // Another version came in between: it gets its name back, and ours goes. What comes back
-    // is checked: when another program traded names with the file in between (without the lock),
-    // it is that program's file, and the trade is made again until ours comes back.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (exchangeNames(hidden, path) != 0)
-            break; // the name went away in between (our content with it)
-        if (fileVersion(hidden) == written) {
-            ::unlink(QFile::encodeName(hidden).constData());
-            return {GuardedResult::Changed, Result::success(), found};
+    if (out) {
+        if (const int err = renameOver(out->fileName(), p.path); err != 0) {
+            // The record goes back to its former name, where none had the new one.
+            if (!p.from.isEmpty() && !isPresent)
+                fileSystemCalls().rename(encoded(p.path).constData(), encoded(p.from).constData());
+            return failedWrite(p.path, err);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        out->setAutoRemove(false);
+        fileSystemCalls().stepReached(NewContentPlaced);
     }
-    // What this copy holds is not its own: it is put back under the name, or kept beside it.
-    return putBack(hidden, path, found);
+    return {GuardedResult::Done, Result::success(), version, {}};
 }
 
-GuardedResult removeFile(const QString& path, const FileVersion& expected)
+GuardedResult replaceFile(const QString& path, const QByteArray& bytes, const FileVersion& expected)
 {
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return notPlainFile(path);
-    const FolderLock lock(QFileInfo(path).absolutePath());
-    const auto [hidden, err] = takeOutPatiently(path);
-    if (err == ENOENT)
-        return {GuardedResult::Gone, Result::success(), {}};
-    if (err != 0)
-        return {GuardedResult::Failed,
-                Result::failure(QStringLiteral("Le fichier « %1 » ne peut pas être supprimé : %2.")
-                                    .arg(QDir::toNativeSeparators(path), fileErrorReason(err))),
-                {}};
-    const FileVersion found = fileVersion(hidden);
-    if (found == expected) {
-        ::unlink(QFile::encodeName(hidden).constData());
-        return {GuardedResult::Done, Result::success(), {}};
-    }
-    return putBack(hidden, path, found);
+    if (!expected.exists())
+        return {GuardedResult::Gone, Result::success(), {}, path};
+    return placeFile({path, expected, {}, {}, -1}, &bytes);
 }
 
 Result saveNewFile(const QString& path, const QByteArray& bytes, FileVersion* written, int mode)
 {
-    if (const int problem = folderProblem(path))
-        return failure(path, problem);
-    const QFileInfo target(path);
-    QTemporaryFile out(target.absolutePath() + kTemporaryName);
-    errno = 0;
-    if (!openLocked(out))
-        return failure(path, errno);
-    if (!writeSynced(out, bytes) || ::fchmod(out.handle(), mode >= 0 ? mode_t(mode) : usualMode()) != 0)
-        return failure(path, errno); // the temporary file goes with out
-    if (const int err = renameWithoutReplacing(out.fileName(), path))
-        return failure(path, err);
-    out.setAutoRemove(false);
-    // Taken once the file bears its name: a file system may give it another inode number on the way.
-    if (written)
-        *written = versionPlaced(out.handle(), path);
-    return Result::success();
+    const GuardedResult placed = placeFile({path, {}, {}, {}, mode}, &bytes);
+    if (placed.outcome == GuardedResult::Changed)
+        return failure(path, EEXIST);
+    if (placed.outcome == GuardedResult::Done && written)
+        *written = placed.version;
+    return placed.result;
+}
+
+Result renameFile(const QString& from, const QString& to)
+{
+    const auto refused = [&](const QString& why) {
+        return Result::failure(QStringLiteral("Le fichier « %1 » ne peut pas être renommé : %2.")
+                                   .arg(QDir::toNativeSeparators(from), why));
+    };
+    // The file is renamed whatever its content: one written meanwhile is renamed as it is now.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const GuardedResult moved = placeFile({to, {}, from, fileVersion(from), -1}, nullptr);
+        switch (moved.outcome) {
+        case GuardedResult::Done:
+            return Result::success();
+        case GuardedResult::Gone:
+            return refused(QStringLiteral("il n'existe plus"));
+        case GuardedResult::Failed:
+            return moved.result;
+        case GuardedResult::Changed:
+            if (moved.file != from)
+                return refused(fileErrorReason(EEXIST));
+            break;
+        }
+    }
+    return refused(QStringLiteral("un autre programme le modifie sans cesse"));
 }
 
 int removeLeftoverSaveFiles(const QString& folder, std::chrono::seconds settling)
 {
-    // Not while a save trades a file's name: the version it took out waits under a hidden name.
-    const FolderLock lock(folder);
     const leftovers::Kind saves{
         kTemporaryPrefix, QDir::Files,
         [](const QString& path) {
@@ -662,23 +512,7 @@ int removeLeftoverSaveFiles(const QString& folder, std::chrono::seconds settling
                    locked.st_dev == named.st_dev && locked.st_ino == named.st_ino &&
                    ::unlink(name.constData()) == 0;
         }};
-    const int removed = leftovers::removeFrom(folder, saves, settling);
-
-    // Files that a copy stopped midway had taken out of their names go back under them, or beside
-    // them when the name was taken since (the time of a rename is its change time).
-    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-settling.count());
-    const QFileInfoList takenOut =
-        QDir(folder).entryInfoList({kTemporaryPrefix + QStringLiteral("??????") + kTakenOutMark + u'*'},
-                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& entry : takenOut) {
-        const QString name = entry.fileName().mid(kTemporaryPrefix.size() + 7);
-        if (name.isEmpty() || entry.ownerId() != ::geteuid() || entry.metadataChangeTime() > settled)
-            continue;
-        const QString path = entry.absolutePath() + QLatin1Char('/') + name;
-        if (renameToFreeName(QFile::encodeName(entry.filePath()), QFile::encodeName(path), true, true) != 0)
-            static_cast<void>(keepBeside(entry.filePath(), path));
-    }
-    return removed;
+    return leftovers::removeFrom(folder, saves, settling);
 }
 
 } // namespace platform

@@ -71,71 +71,76 @@ struct FileVersion
 };
 FileVersion fileVersion(const QString& path);
 
-// The version of a file that a rename has just given the name path, from its version before: the
-// same when the name holds the same file; the file under that name, on a file system that gives a
-// renamed file a new inode number (a hard link on some FUSE folders), when it has the same size and
-// time; before itself otherwise (another program was quicker), which no later check takes for the
-// file there.
-FileVersion versionAfterRename(const FileVersion& before, const QString& path);
-
 // The permission bits of the plain file at path (a link not followed); -1 when there is none.
 int fileMode(const QString& path);
 
-// The outcome of a write or removal made only while the file is still the version expected.
+// The outcome of a write, a rename or a new file of a shared folder, made only while the files it
+// concerns are the versions expected.
 struct [[nodiscard]] GuardedResult
 {
     enum Outcome { Done, Changed, Gone, Failed };
     Outcome outcome = Failed;
     Result result;       // ok when done; the reason when failed
     FileVersion version; // done: the file written; changed: the file found
+    QString file;        // changed or gone: the path of the file found changed, or gone
 };
 
-// Writes bytes over the file at path only while it is the version expected. The content goes
-// whole to a temporary file, which then trades names with the target in one step of the file
-// system; the file so taken out is checked, and when it is another version (written meanwhile by
-// another program) the trade is undone at once: nothing is written (Changed, with the version
-// found). The undoing trade is checked too: until the file it brings back is this save's own, the
-// other program's file it brought is given back; a file is removed only once checked (the version
-// expected, or this save's own). The trades and checks of copies of this program are made under a
-// lock on the folder, so that they never interleave; where it cannot be had within a second they go
-// on without it. No file at path: nothing is written (Gone). A link, a folder, a FIFO or a device
-// at path is not replaced (Failed). The new file keeps the mode of the file it replaces.
+// What a guarded write does in a shared folder (the data folder): the content goes to `path`,
+// which holds the version `expected` now, or, when expected is empty, is a name no file bears in
+// any spelling (sameFileName); `from`, when given, is a file that takes the name path in the same
+// write (a record renamed by its save), holding the version fromExpected.
+struct Placement
+{
+    QString path;
+    FileVersion expected;
+    QString from;
+    FileVersion fromExpected;
+    int mode = -1; // the new file's permission bits; -1: those of the file replaced or renamed,
+                   // else the user's usual ones
+};
+
+// Writes bytes (or, without bytes, gives `from` the name path) under the locks of the names
+// concerned (platform/NameLock.h), so that no other copy of the program writes them meanwhile,
+// on this machine or another sharing the folder. Under them the files are checked: a file that is
+// not the version expected is left as it is (Changed, with the version found and its path), a file
+// expected that is gone is said so (Gone); nothing is written then. Otherwise the new content,
+// written whole to a temporary file beforehand, takes the name by one rename: at every moment the
+// name holds the old file or the new one. A rename goes the same way: `from` first takes the
+// name path, then the new content replaces it, so that the record is under one name at every
+// moment. A link, a folder, a FIFO or a device is neither replaced nor renamed (Failed). Done
+// gives the version of the file written.
 //
-// A file system that cannot trade names (FUSE passthroughs, CIFS, network folders) never has the
-// file checked and then replaced by name: the file is first taken out of its name by a rename,
-// which one copy alone can make, checked there, and the new content put under the name only where
-// none is there; another version taken out goes back under its name. So two copies on two machines
-// of one shared folder, which no folder lock reaches, never replace each other's save unasked.
-// The version given for the file written is taken once it bears its name.
+// A folder whose rename cannot replace a file (CIFS without its unix extensions) has the file
+// replaced set beside its name (NameLocks::asideWhileReplaced) for the moment the new one takes
+// it: the only moment the name is free. A copy stopped then leaves it to the next that takes the
+// name's lock, which puts it back or removes it.
+GuardedResult placeFile(const Placement& placement, const QByteArray* bytes);
+
+// Writes bytes over the file at path only while it is the version expected (placeFile).
 GuardedResult replaceFile(const QString& path, const QByteArray& bytes, const FileVersion& expected);
 
-// Removes the file at path only when it is the version expected: it is first given a hidden name
-// of its own in one step, checked there, and put back under its name when it is another version
-// (Changed). Made under the folder's lock, as replaceFile. No file at path: nothing done (Gone); a
-// link, a folder, a FIFO or a device is not removed (Failed).
-GuardedResult removeFile(const QString& path, const FileVersion& expected);
-
-// Writes bytes as a new file at path, never over another: the file appears complete or not at
-// all, and a file that is at path, or comes there before the new one is complete, is kept (the
-// save then fails, saying that a file of that name exists). written receives the new file's
-// version, taken once it bears its name. mode: the permission bits of the file it takes the place
-// of (a record renamed by its save, say); -1 gives the user's usual ones.
+// Writes bytes as a new file at path, never over another: a file of that name in any spelling is
+// kept (the save then fails, saying that a file of that name exists). written receives the new
+// file's version. mode: the permission bits; -1 gives the user's usual ones.
 Result saveNewFile(const QString& path, const QByteArray& bytes, FileVersion* written = nullptr,
                    int mode = -1);
 
-// Gives the file at from the name to, never replacing a file of that name. 0, or the system error
-// number (EEXIST when a file has the name). A file system without renameat2's flags gives the
-// name through a hard link; without hard links either, the name is checked free and taken under
-// the folder's lock.
+// Gives the file at from the name to, never replacing a file of that name in any spelling (a
+// change of letter case of from's own name is a rename), under the names' locks. The failure names
+// the file and why; gone: from is not there.
+Result renameFile(const QString& from, const QString& to);
+
+// Gives the file at from the name to where no file has that name exactly: 0, or the system error
+// number (EEXIST when a file has the name). For the files of the user's own, beside the data
+// folder (the settings store set aside): a file system without renameat2's flags has the name
+// checked free, then taken.
 int renameWithoutReplacing(const QString& from, const QString& to);
 
 // Removes the temporary files of saves that a copy killed midway left in the folder: the plain
 // files named ".mirelot-" and six letters or digits, this user's, whose lock no running save holds
 // and that have not changed for `settling` (a save making one at that moment may not have locked
-// it yet). Other files, links and folders are never touched. Returns the number removed. A file
-// that a copy stopped midway had taken out of its name to replace or remove it (".mirelot-", six
-// letters or digits, "~" and its name), still this user's a `settling` after it was taken out, is
-// never removed: it goes back under its name, or beside it (" (2)"...) when the name was taken.
+// it yet). Such a file only ever holds a save's content not yet told saved. Other files, links and
+// folders are never touched. Returns the number removed.
 int removeLeftoverSaveFiles(const QString& folder, std::chrono::seconds settling = std::chrono::seconds(60));
 
 // The reason, in French, for a system error number (errno); a general text for others.

@@ -249,183 +249,157 @@ QString RecordStore::goneMessage(const QString& name, const QString& newName)
         .arg(name, newName);
 }
 
+namespace {
+
+void tell(const QString& text)
+{
+    platform::dialogs().ask(text, platform::mb::OKOnly | platform::mb::Exclamation, common::kProgramName);
+}
+
+// Whether the user lets a file that another copy changed since this store read or wrote it be
+// replaced; No is the default.
+bool changeAccepted(const QString& path)
+{
+    return platform::dialogs().ask(RecordStore::changedQuestion(QFileInfo(path).fileName()),
+                                   platform::mb::YesNo | platform::mb::Exclamation |
+                                       platform::mb::DefaultButton2,
+                                   common::kProgramName) == platform::mb::Yes;
+}
+
+} // namespace
+
+platform::Result RecordStore::recordBytes(const SurveyRecord& record, grid::Grid& grid,
+                                          QByteArray& bytes) const
+{
+    if (record.passage < 1 || record.passage > kPassageCount)
+        return platform::Result::failure(
+            QStringLiteral("Le relevé n'est pas enregistré : son numéro de passage n'est pas choisi."));
+    if (platform::Result r = checkSingleLineValues(record); !r.ok)
+        return r;
+    if (platform::Result r = checkFileName(fileName(record.siteName, record.passage)); !r.ok)
+        return r;
+    // A record that no reader would take again is not written, and nothing is asked.
+    RecordLayout::write(record, grid);
+    bytes = grid::GridFile::toComplete(grid);
+    return checkFileBounds(grid, bytes);
+}
+
 SaveResult RecordStore::save(const SurveyRecord& record, const QString& openedFileName,
                              grid::Grid* written) const
 {
     SaveResult out;
-    if (record.passage < 1 || record.passage > kPassageCount) {
-        out.result = platform::Result::failure(
-            QStringLiteral("Le relevé n'est pas enregistré : son numéro de passage n'est pas choisi."));
-        return out;
-    }
-    if (out.result = checkSingleLineValues(record); !out.result.ok)
+    grid::Grid local;
+    QByteArray bytes;
+    if (out.result = recordBytes(record, written ? *written : local, bytes); !out.result.ok)
         return out;
     const QString name = fileName(record.siteName, record.passage);
-    if (out.result = checkFileName(name); !out.result.ok)
-        return out;
-    // A record that no reader would take again is not written, and nothing is asked.
-    grid::Grid local;
-    grid::Grid& grid = written ? *written : local;
-    RecordLayout::write(record, grid);
-    const QByteArray bytes = grid::GridFile::toComplete(grid);
-    if (out.result = checkFileBounds(grid, bytes); !out.result.ok)
-        return out;
-    const auto tell = [](const QString& text) {
-        platform::dialogs().ask(text, platform::mb::OKOnly | platform::mb::Exclamation, common::kProgramName);
-    };
     const auto notSaved = [&out](const QString& path) {
         out.declined = true;
         out.result = platform::Result::failure(
             QStringLiteral("Le relevé n'est pas enregistré : le fichier « %1 » est conservé.")
                 .arg(QFileInfo(path).fileName()));
-        return true;
-    };
-    // Keeps the file of another record, unless the user says it may be replaced.
-    const auto keptUnlessReplaced = [&notSaved](const QString& path) {
-        return !replaceAllowed(QFileInfo(path).fileName()) && notSaved(path);
-    };
-    // Keeps the file that another copy changed since this store read or wrote it, unless the
-    // user says it may be replaced.
-    const auto keptAfterChange = [&notSaved](const QString& path) {
-        const int answer = platform::dialogs().ask(changedQuestion(QFileInfo(path).fileName()),
-                                                   platform::mb::YesNo | platform::mb::Exclamation |
-                                                       platform::mb::DefaultButton2,
-                                                   common::kProgramName);
-        return answer != platform::mb::Yes && notSaved(path);
+        return out;
     };
 
     // The file the record was opened from (or last written to). Gone, renamed or set aside by
     // another copy, even between being found and being checked: the user is told, and the record
     // is saved as a new record.
-    QString opened;
-    platform::FileVersion current;
+    platform::Placement place;
     if (!openedFileName.isEmpty()) {
-        opened = common::findFile(m_folder, openedFileName);
-        if (!opened.isEmpty()) {
+        place.from = common::findFile(m_folder, openedFileName);
+        if (!place.from.isEmpty()) {
             if (m_beforeOpenedFileCheck)
                 m_beforeOpenedFileCheck();
-            current = platform::fileVersion(opened);
+            place.fromExpected = platform::fileVersion(place.from);
         }
-        if (!current.exists()) {
-            opened.clear();
+        if (!place.fromExpected.exists()) {
+            place.from.clear();
             tell(goneMessage(openedFileName, name));
         }
     }
-    const bool modifying = !opened.isEmpty();
+    const QString openedPath = place.from;
+    const bool modifying = !place.from.isEmpty();
     const bool sameFile = modifying && common::sameFileName(shownOldName(openedFileName), name);
 
-    // The version of the opened file that this save may replace or remove: the one read or last
-    // written, or, when another copy changed it since, the one the user agreed to replace.
-    platform::FileVersion expected;
+    // The version of the opened file that this save may replace: the one read or last written,
+    // or, when another copy changed it since, the one the user agreed to replace.
     if (modifying) {
-        const platform::FileVersion known = rememberedVersion(QFileInfo(opened).fileName());
-        expected = known.exists() ? known : current;
-        if (!(expected == current)) {
-            if (keptAfterChange(opened))
-                return out;
-            expected = current;
+        const platform::FileVersion known = rememberedVersion(QFileInfo(place.from).fileName());
+        const platform::FileVersion current = place.fromExpected;
+        place.fromExpected = known.exists() ? known : current;
+        if (!(place.fromExpected == current)) {
+            if (!changeAccepted(place.from))
+                return notSaved(place.from);
+            place.fromExpected = current;
         }
     }
 
-    QString existing = common::findFile(m_folder, name);
-    QString target = pathOf(name);
-    platform::FileVersion replaced; // the version of the target that is replaced; none for a new file
-    if (sameFile) {
-        target = opened;
-        replaced = expected;
-    } else {
+    // Where the record goes: over the opened file; under its new name, the opened file taking it
+    // (its letter case alone changed, or the file renamed, as the user is told); or a new name.
+    // A file of another record already there is replaced only when the user says so.
+    place.path = pathOf(name);
+    if (sameFile && !differsInCase(QFileInfo(place.from).fileName(), name)) {
+        place.path = place.from;
+        place.expected = place.fromExpected;
+        place.from.clear();
+    } else if (!sameFile) {
         if (modifying)
             tell(renameMessage(shownOldName(openedFileName), name));
-        if (!existing.isEmpty()) {
-            if (keptUnlessReplaced(existing))
-                return out;
-            target = existing;
-            replaced = platform::fileVersion(existing);
+        if (const QString existing = common::findFile(m_folder, name); !existing.isEmpty()) {
+            if (!replaceAllowed(QFileInfo(existing).fileName()))
+                return notSaved(existing);
+            place.path = existing;
+            place.expected = platform::fileVersion(existing);
         }
     }
+    const QString oldName = QFileInfo(place.from).fileName();
 
-    platform::FileVersion version;
-    bool newFile = false;
-    // A record given a new name keeps the permissions of its former file.
-    const int mode = modifying && !sameFile ? platform::fileMode(opened) : -1;
+    // Written only over the versions checked, under the names' locks: another copy's save in
+    // between is asked about again, a file gone in between is told, a record come under the new
+    // name is asked about.
+    platform::GuardedResult placed;
     for (int attempt = 0;; ++attempt) {
         if (attempt == 10) {
             out.result = platform::Result::failure(platform::writeFailureText(
-                target, QStringLiteral("un autre programme le modifie sans cesse")));
+                place.path, QStringLiteral("un autre programme le modifie sans cesse")));
             return out;
         }
-        if (!replaced.exists()) {
-            // A new name: written only where no file is, so that a record that another copy of the
-            // program saves under the same name at the same time is never replaced without the
-            // question.
-            out.result = platform::saveNewFile(target, bytes, &version, mode);
-            if (out.result.ok) {
-                newFile = true;
-                break;
+        placed = platform::placeFile(place, &bytes);
+        if (placed.outcome == platform::GuardedResult::Done)
+            break;
+        if (placed.outcome == platform::GuardedResult::Failed) {
+            out.result = placed.result;
+            return out;
+        }
+        if (placed.outcome == platform::GuardedResult::Gone) {
+            if (placed.file == openedPath)
+                tell(goneMessage(QFileInfo(placed.file).fileName(), name));
+            if (placed.file == place.from) {
+                place.from.clear();
+            } else {
+                place.path = pathOf(name);
+                place.expected = {};
             }
-            if ((existing = common::findFile(m_folder, name)).isEmpty())
-                return out;
-            if (keptUnlessReplaced(existing))
-                return out;
-            target = existing;
-            replaced = platform::fileVersion(existing);
             continue;
         }
-        // Written over only the version checked: another copy's save in between is asked about
-        // again, a file gone in between is told and the record written as a new one.
-        const platform::GuardedResult over = platform::replaceFile(target, bytes, replaced);
-        if (over.outcome == platform::GuardedResult::Done) {
-            out.result = platform::Result::success();
-            version = over.version;
-            break;
-        }
-        if (over.outcome == platform::GuardedResult::Failed) {
-            out.result = over.result;
-            return out;
-        }
-        if (over.outcome == platform::GuardedResult::Gone) {
-            tell(goneMessage(QFileInfo(target).fileName(), name));
-            target = pathOf(name);
-        } else if (keptAfterChange(target)) {
-            return out;
-        }
-        replaced = over.version;
-    }
-    out.fileName = QFileInfo(target).fileName();
-    out.listChanged = !sameFile || newFile;
-    if (sameFile && differsInCase(out.fileName, name)) {
-        // Only the case of some letters changed: the file takes the name as it is now written.
-        if (const platform::Result renamed = common::renameFile(target, pathOf(name)); renamed.ok) {
-            version = platform::versionAfterRename(version, pathOf(name));
-            out.fileName = name;
-            out.listChanged = true;
+        // Changed: another copy saved the record, or the record replaced, meanwhile; or a record
+        // came under the new name.
+        const bool known = placed.file == place.from || place.expected.exists();
+        if (!(known ? changeAccepted(placed.file) : replaceAllowed(QFileInfo(placed.file).fileName())))
+            return notSaved(placed.file);
+        if (placed.file == place.from) {
+            place.fromExpected = placed.version;
         } else {
-            out.notice = QStringLiteral("Le relevé est enregistré sous « %1 », mais ce fichier ne peut pas "
-                                        "prendre le nom « %2 ». %3")
-                             .arg(out.fileName, name, renamed.error);
+            place.path = placed.file;
+            place.expected = placed.version;
         }
     }
-    remember(out.fileName, version);
-
-    if (modifying && !sameFile) {
-        // The former file goes only when it is still the version checked; another copy's save
-        // made in between stays.
-        const platform::GuardedResult removed = platform::removeFile(opened, expected);
-        const QString oldName = QFileInfo(opened).fileName();
-        if (removed.outcome == platform::GuardedResult::Done ||
-            removed.outcome == platform::GuardedResult::Gone)
-            remember(oldName, {});
-        else if (removed.outcome == platform::GuardedResult::Changed)
-            out.notice =
-                QStringLiteral("Le relevé est enregistré sous « %1 », mais l'ancien fichier « %2 » a été "
-                               "modifié par une autre copie du programme pendant l'enregistrement : il "
-                               "est conservé.")
-                    .arg(out.fileName, oldName);
-        else
-            out.notice = QStringLiteral("Le relevé est enregistré sous « %1 », mais l'ancien fichier « %2 » "
-                                        "n'est pas supprimé. %3")
-                             .arg(out.fileName, oldName, removed.result.error);
-    }
+    out.result = platform::Result::success();
+    out.fileName = QFileInfo(place.path).fileName();
+    out.listChanged = !sameFile || !place.expected.exists() || !place.from.isEmpty();
+    if (!place.from.isEmpty() && !common::sameFileName(oldName, out.fileName))
+        remember(oldName, {});
+    remember(out.fileName, placed.version);
     return out;
 }
 

@@ -36,8 +36,6 @@ struct [[nodiscard]] SaveResult
     QString fileName;
     // A file name appeared or went away: the record list must be read again.
     bool listChanged = false;
-    // Written, but the user must be told something (the former file could not be removed).
-    QString notice;
 };
 
 struct [[nodiscard]] SetAsideResult
@@ -107,8 +105,9 @@ public:
     // the remembered one: another copy's save in between
     // brings a question ("Oui" replaces that save, "Non" writes nothing), and an opened file that
     // is gone (renamed or set aside by another copy) is told, the record being saved as a new
-    // record (with the question of any existing name). The write itself replaces only the version
-    // checked (platform::replaceFile, platform::removeFile).
+    // record (with the question of any existing name). The write itself, under the names' locks,
+    // replaces or renames only the versions checked (platform::placeFile): a record renamed by
+    // its save bears one name at every moment.
     SaveResult save(const SurveyRecord& record, const QString& openedFileName = QString(),
                     grid::Grid* written = nullptr) const;
     // The question asked when the opened file was changed by another copy since it was read or
@@ -130,6 +129,9 @@ public:
     void setBeforeOpenedFileCheck(std::function<void()> step) { m_beforeOpenedFileCheck = std::move(step); }
 
 private:
+    // The record written into the grid and made into its file's bytes, or why it is not saved
+    // (no passage, a refused value or file name, a file beyond the bounds).
+    platform::Result recordBytes(const SurveyRecord& record, grid::Grid& grid, QByteArray& bytes) const;
     // Whether a record's grid, written, stays within fileBounds(), so that every reader takes it
     // again (complete: the grid saved whole, as it is to be written); the reason says that the
     // record is not saved and names the bound passed.

@@ -90,8 +90,6 @@ frm_Releve_SHOC::SaveOutcome frm_Releve_SHOC::sub_Sauvegarder_Relevé()
         platform::dialogs().ask(saved.result.error, mb::OKOnly | mb::Critical, common::kProgramName);
         return SaveOutcome::Failed;
     }
-    if (!saved.notice.isEmpty())
-        platform::dialogs().ask(saved.notice, mb::OKOnly | mb::Exclamation, common::kProgramName);
     m_modified = false;
     m_storedFile = saved.fileName; // a later save writes this file again, or renames it
     // The stored page shows the record as written, read only.

@@ -101,7 +101,7 @@ TEST_F(PlainFileTest, TheSaveNeitherWritesThroughALinkNorReplacesIt)
         const platform::FileVersion version = platform::fileVersion(p);
         for (const Result& refused :
              {platform::saveFile(p, QByteArray("nouveau")),
-              platform::replaceFile(p, "nouveau", version).result, platform::removeFile(p, version).result})
+              platform::replaceFile(p, "nouveau", version).result, platform::renameFile(p, p + "-2")})
             EXPECT_EQ(refused.error, platform::writeFailureText(p, form.reason));
         EXPECT_EQ(QFileInfo(p).isSymLink(), before.isSymLink()) << "the link stays a link";
         EXPECT_EQ(QFileInfo(p).isDir(), before.isDir());

@@ -203,20 +203,19 @@ TEST_F(SaveFileTest, AnyNameTheFileSystemTakesIsWrittenAgainAndAgain)
     }
 }
 
-// The file systems the save routine meets beyond the ordinary one (FUSE passthroughs, CIFS,
-// network folders), played on it.
+// The folders the save routine meets beyond the ordinary one (FUSE passthroughs, CIFS, network
+// folders, another machine sharing the folder), played on it.
 class GuardedSaveTest : public SaveFileTest, public ::testing::WithParamInterface<int>
 {
 protected:
     const testing_support::LimitedFileSystem limited{GetParam()};
 };
 
-// A write over a file, or its removal, made only while the file is the version expected: another
-// version (a new file, or the same file grown) is left as it is and its version given back; a
-// file gone is said so; nothing else is left in the folder. A file keeps its mode, a name taken is
-// never given to another file, and the version given for a file written is the one it bears under
-// its name, whatever the file system.
-TEST_P(GuardedSaveTest, GuardedWriteAndRemovalTouchOnlyTheVersionExpected)
+// A guarded write touches only the versions expected: another version (a new file, or the same
+// file grown) is left as it is and given back; a file gone is said so. A file keeps its mode, a
+// renamed one its mode too, and a name taken in any spelling is never given to another file.
+// Nothing but the files is left in the folder: no lock, no temporary file.
+TEST_P(GuardedSaveTest, GuardedWritesTouchOnlyTheVersionsExpected)
 {
     using platform::GuardedResult;
     writeBytes(target(), kOld);
@@ -224,20 +223,14 @@ TEST_P(GuardedSaveTest, GuardedWriteAndRemovalTouchOnlyTheVersionExpected)
                                                     QFileDevice::ReadGroup));
     const platform::FileVersion read = platform::fileVersion(target());
     ASSERT_TRUE(read.exists());
-    EXPECT_FALSE(platform::fileVersion(dir.filePath("absent")).exists());
 
     // Another program's save (a new file of the same size), then the same file written in place.
     ASSERT_TRUE(platform::saveFile(target(), QByteArray("autre contenu!")).ok);
     EXPECT_EQ(platform::fileMode(target()), 0640);
     const platform::FileVersion other = platform::fileVersion(target());
-    EXPECT_NE(other.inode, read.inode);
-    for (const auto& attempt :
-         {platform::replaceFile(target(), "nouveau", read), platform::removeFile(target(), read)}) {
-        EXPECT_EQ(attempt.outcome, GuardedResult::Changed);
-        EXPECT_EQ(attempt.version, other) << "put back under its name, the file is the same";
-        EXPECT_EQ(readBytes(target()), "autre contenu!");
-        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("Espèces.DOV")});
-    }
+    const GuardedResult refused = platform::replaceFile(target(), "nouveau", read);
+    EXPECT_EQ(refused.outcome, GuardedResult::Changed);
+    EXPECT_EQ(refused.version, other);
     {
         QFile inPlace(target());
         ASSERT_TRUE(inPlace.open(QIODevice::Append));
@@ -246,38 +239,45 @@ TEST_P(GuardedSaveTest, GuardedWriteAndRemovalTouchOnlyTheVersionExpected)
     EXPECT_EQ(platform::replaceFile(target(), "nouveau", other).outcome, GuardedResult::Changed);
     EXPECT_EQ(readBytes(target()), "autre contenu!+");
 
-    // The version expected: replaced, and the version written given back.
+    // The version expected: replaced, its mode kept, and the version written given back.
     const GuardedResult written = platform::replaceFile(target(), "nouveau", platform::fileVersion(target()));
     ASSERT_EQ(written.outcome, GuardedResult::Done) << written.result.error.toStdString();
     EXPECT_EQ(written.version, platform::fileVersion(target()));
     EXPECT_EQ(readBytes(target()), "nouveau");
     EXPECT_EQ(platform::fileMode(target()), 0640);
-    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("Espèces.DOV")});
 
-    EXPECT_EQ(platform::removeFile(target(), written.version).outcome, GuardedResult::Done);
-    EXPECT_TRUE(entries(dir.path()).isEmpty());
+    // Renamed by its save: under its new name only, with the new content and its mode.
+    const QString renamed = dir.filePath(QStringLiteral("Oiseaux.DOV"));
+    const QByteArray content("renommé");
+    const GuardedResult moved = platform::placeFile({renamed, {}, target(), written.version, -1}, &content);
+    ASSERT_EQ(moved.outcome, GuardedResult::Done) << moved.result.error.toStdString();
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("Oiseaux.DOV")});
+    EXPECT_EQ(readBytes(renamed), "renommé");
+    EXPECT_EQ(platform::fileMode(renamed), 0640);
     EXPECT_EQ(platform::replaceFile(target(), "nouveau", written.version).outcome, GuardedResult::Gone);
-    EXPECT_EQ(platform::removeFile(target(), written.version).outcome, GuardedResult::Gone);
-    EXPECT_TRUE(entries(dir.path()).isEmpty());
 
-    // A new file gives its version as it bears its name, with the mode asked for.
+    // A new file takes the mode asked for; a name taken in another spelling is kept, and so is a
+    // name a rename would take, but for a change of the file's own letter case.
     platform::FileVersion created;
     ASSERT_TRUE(platform::saveNewFile(target(), "neuf", &created, 0600).ok);
     EXPECT_EQ(created, platform::fileVersion(target()));
     EXPECT_EQ(platform::fileMode(target()), 0600);
-    EXPECT_EQ(platform::replaceFile(target(), "encore", created).outcome, GuardedResult::Done);
-    const QString second = dir.filePath(QStringLiteral("espèces.DOV"));
-    ASSERT_TRUE(platform::saveNewFile(second, "deuxième").ok);
-    EXPECT_EQ(platform::renameWithoutReplacing(second, target()), EEXIST);
-    EXPECT_EQ(readBytes(target()), "encore");
-    EXPECT_EQ(readBytes(second), "deuxième");
+    const QString otherCase = dir.filePath(QStringLiteral("ESPÈCES.DOV"));
+    EXPECT_EQ(platform::saveNewFile(otherCase, "deuxième").error,
+              platform::writeFailureText(otherCase, platform::fileErrorReason(EEXIST)));
+    EXPECT_FALSE(platform::renameFile(renamed, otherCase).ok);
+    ASSERT_TRUE(platform::renameFile(target(), otherCase).ok);
+    EXPECT_EQ(readBytes(otherCase), "neuf");
+    EXPECT_EQ(readBytes(renamed), "renommé");
+    EXPECT_EQ(entries(dir.path()),
+              QStringList({QStringLiteral("ESPÈCES.DOV"), QStringLiteral("Oiseaux.DOV")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, GuardedSaveTest,
                          ::testing::Values(0, testing_support::NoRenameFlags,
                                            testing_support::NoRenameFlags |
-                                               testing_support::LinksTakeNewInodes,
-                                           testing_support::NoRenameFlags | testing_support::NoHardLinks));
+                                               testing_support::RenameKeepsTarget,
+                                           testing_support::OtherMachine));
 
 // A file made after the version expected was removed, with its inode number (a file system gives
 // a freed number again at once), its size and its modification time: another version, left as it
@@ -297,8 +297,6 @@ TEST_F(SaveFileTest, FileTakingTheNumberOfARemovedOneIsAnotherVersion)
         GTEST_SKIP() << "this file system gave the new file another number";
     EXPECT_FALSE(other == read);
     EXPECT_EQ(platform::replaceFile(target(), "nouveau", read).outcome, GuardedResult::Changed);
-    EXPECT_EQ(readBytes(target()), "autre!");
-    EXPECT_EQ(platform::removeFile(target(), read).outcome, GuardedResult::Changed);
     EXPECT_EQ(readBytes(target()), "autre!");
 }
 

@@ -1,8 +1,8 @@
 // Two running copies of the program writing the same file with platform::replaceFile as fast as
 // they can, each agreeing to replace the other's version: every write said done is in the file at
 // the end or was replaced by a write that expected it; nothing else is left in the folder. The same
-// on a file system without renameat2's flags nor hard links, where the folder lock does not reach
-// the other copy (two machines on one shared folder).
+// on a folder without renameat2's flags, or whose rename cannot replace a file, between two
+// machines sharing it.
 #include "platform/SaveFile.h"
 #include "tests/support/LimitedFileSystem.h"
 #include "tests/support/TestEnvironment.h"
@@ -84,5 +84,7 @@ TEST_P(SaveFileCopiesTest, TwoCopiesReplacingOneFileLoseNoWriteSaidDone)
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, SaveFileCopiesTest,
-                         ::testing::Values(0, testing_support::NoRenameFlags | testing_support::NoHardLinks |
-                                                  testing_support::NoFolderLock));
+                         ::testing::Values(0, testing_support::NoRenameFlags | testing_support::OtherMachine,
+                                           testing_support::NoRenameFlags |
+                                               testing_support::RenameKeepsTarget |
+                                               testing_support::OtherMachine));

@@ -2,12 +2,14 @@
 // the same record file. It opens the record file, says it is ready and at the moment given acts:
 //   save N    saves the record N times, the visit comment followed by the number of the save
 //   rename    saves the record under another observer's name, so that its file is renamed
+//   new       saves the record as a new record under another observer's name
 //   aside     sets the record file aside, as the record list's deletion does
 //   bulk      writes the comment given as the e-mail address by the bulk update, printed as a save
 // Arguments: the data folder, the file opened, the action, the visit comment written, the answer
 // to every question ("oui" or "non") and, for save, the number of saves. Prints "asked" for each
-// question, "told" for each message, then for each save "notice" when it has one, "saved", the file name and
-// the comment, "declined", or "failed" and the reason; for aside "aside" and the new name.
+// question, "told" for each message, then for each save "saved", the file name and the comment,
+// "declined", or "failed" and the reason; for aside "aside" and the new name. The folder's limits
+// come from the environment (testing_support::LimitedFileSystem).
 
 #include "common/Globals.h"
 #include "platform/Clock.h"
@@ -16,6 +18,7 @@
 #include "platform/Services.h"
 #include "record/BulkUpdate.h"
 #include "record/RecordStore.h"
+#include "tests/support/LimitedFileSystem.h"
 #include "tests/support/TwoCopies.h"
 
 #include <QCoreApplication>
@@ -49,8 +52,6 @@ private:
 
 void print(const record::SaveResult& saved, const QString& comment)
 {
-    if (!saved.notice.isEmpty())
-        std::cout << "notice" << std::endl;
     if (saved.result.ok)
         std::cout << "saved " << saved.fileName.toStdString() << " | " << comment.toStdString() << std::endl;
     else if (saved.declined)
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     dialogs.input = comment;
     platform::SystemClock clock;
     platform::installServices({&settings, &dialogs, nullptr, &clock, nullptr, nullptr, nullptr});
+    const testing_support::LimitedFileSystem limited(testing_support::LimitedFileSystem::fromEnvironment());
     const record::RecordStore store(folder);
     const record::RecordReadResult read = store.open(opened, {record::RecordMode::Update, {}, {}});
     if (!read.result.ok)
@@ -101,7 +103,9 @@ int main(int argc, char** argv)
             std::cout << "saved " << opened.toStdString() << " | " << comment.toStdString() << std::endl;
         return 0;
     }
-    if (action == QLatin1String("rename")) {
+    if (action == QLatin1String("new"))
+        opened.clear();
+    if (action == QLatin1String("rename") || action == QLatin1String("new")) {
         r.observerName = QStringLiteral("MARTIN");
         r.siteName.replace(QStringLiteral("DUPONT"), QStringLiteral("MARTIN"));
     }

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "record/RecordStore.h"
 #include "tests/samples/RecordSamples.h"
+#include "tests/support/LimitedFileSystem.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TwoCopies.h"
 
@@ -32,7 +33,6 @@ struct CopyOutput
     QStringList saved; // the comments of the saves said done, in order
     bool asked = false;
     bool told = false;
-    bool notice = false;
     bool failed = false;
 
     explicit CopyOutput(const QString& out)
@@ -42,7 +42,6 @@ struct CopyOutput
                 saved << line.section(QStringLiteral(" | "), 1);
             asked = asked || line == QLatin1String("asked");
             told = told || line == QLatin1String("told");
-            notice = notice || line == QLatin1String("notice");
             failed =
                 failed || line.startsWith(QLatin1String("failed")) || line.startsWith(QLatin1String("ended"));
         }
@@ -265,7 +264,6 @@ TEST_F(OpenedRecordTest, ChangedFileAskedBeforeItIsRenamed)
     env.dialogs().answer(mb::OK);
     const SaveResult renamed = store.save(r, kFile2);
     ASSERT_TRUE(renamed.result.ok) << renamed.result.error.toStdString();
-    EXPECT_TRUE(renamed.notice.isEmpty());
     EXPECT_EQ(files(), QStringList{kRenamed});
 }
 
@@ -328,7 +326,6 @@ TEST_F(RecordCopiesTest, RenamingWhileTheOtherCopySavesLosesNoChange)
     int lost = 0;
     int twoFiles = 0;
     int toldGone = 0;
-    int kept = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE(trial);
         const QString folder = trialFolder(trial);
@@ -347,11 +344,10 @@ TEST_F(RecordCopiesTest, RenamingWhileTheOtherCopySavesLosesNoChange)
             << files.join("|").toStdString();
         twoFiles += files.size() == 2;
         toldGone += saving.told;
-        kept += renaming.notice;
     }
     std::cout << "renaming while the other copy saves: a change lost silently in " << lost << " of "
               << kTrials << " trials, two files in " << twoFiles << " (the saving copy told in " << toldGone
-              << ", the renaming copy told that the former file is kept in " << kept << ")" << std::endl;
+              << ")" << std::endl;
 }
 
 // One copy's record list sets the record aside while the other copy saves a change to it: the
@@ -403,3 +399,43 @@ TEST_F(RecordCopiesTest, BulkUpdateBesideASaveLosesNeither)
     std::cout << "bulk update beside a save: " << lost << " of " << done << " saves overwritten silently"
               << std::endl;
 }
+
+// The folders both copies work in (testing_support::FileSystemLimit), given them through their
+// environment: the ordinary one, and one without renameat2's flags shared by two machines.
+class RecordCopiesOnFoldersTest : public RecordCopiesTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        qputenv(testing_support::LimitedFileSystem::kEnvironmentVariable, QByteArray::number(GetParam()));
+    }
+    void TearDown() override { qunsetenv(testing_support::LimitedFileSystem::kEnvironmentVariable); }
+};
+
+// Both copies make the same new record at the same moment, their users answering No: one saves
+// it, the other is asked whether to replace it and keeps it.
+TEST_P(RecordCopiesOnFoldersTest, TwoCopiesMakingTheSameNewRecordReplaceNothingUnasked)
+{
+    constexpr int kTrials = 30;
+    int replaced = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(trial);
+        const QString folder = trialFolder(trial);
+        const QStringList out =
+            run({folder, kFile2, "new", "copie 1", "non"}, {folder, kFile2, "new", "copie 2", "non"});
+        const CopyOutput one(out[0]), two(out[1]);
+        EXPECT_FALSE(one.failed || two.failed) << out.join("|").toStdString();
+        EXPECT_EQ(one.saved.size() + two.saved.size(), 1) << out.join("|").toStdString();
+        EXPECT_TRUE(one.asked != two.asked) << out.join("|").toStdString();
+        const QStringList onDisk = commentsOnDisk(folder);
+        const bool loss = lostSilently(one, two, "non", onDisk) || lostSilently(two, one, "non", onDisk);
+        EXPECT_FALSE(loss) << out.join("|").toStdString();
+        replaced += loss;
+    }
+    std::cout << "folder " << GetParam() << ", two copies making one new record: replaced unasked in "
+              << replaced << " of " << kTrials << " trials" << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RecordCopiesOnFoldersTest,
+                         ::testing::Values(0,
+                                           testing_support::NoRenameFlags | testing_support::OtherMachine));

@@ -228,8 +228,7 @@ TEST_F(RecordStoreTest, ModifiedRecordRewrittenOrRenamedAfterItIsWritten)
 }
 
 // Saved again after it was made, and after a change of letter case only renamed its file, a
-// record asks nothing, on a file system whose renames take a new inode number too (FUSE folders
-// giving a hard link a number of its own).
+// record asks nothing, on folders without renameat2's flags or whose rename cannot replace a file.
 class RecordStoreFileSystemTest : public RecordStoreTest, public ::testing::WithParamInterface<int>
 {
 protected:
@@ -250,7 +249,6 @@ TEST_P(RecordStoreFileSystemTest, AChangeOfLetterCaseOnlyRenamesTheFile)
     ASSERT_TRUE(saved.result.ok) << saved.result.error.toStdString();
     EXPECT_EQ(saved.fileName, newName);
     EXPECT_TRUE(saved.listChanged);
-    EXPECT_TRUE(saved.notice.isEmpty());
     EXPECT_EQ(files(), QStringList{newName});
     EXPECT_EQ(reopened(newName), r);
     r.visitComment = "corrigé après";
@@ -261,7 +259,7 @@ TEST_P(RecordStoreFileSystemTest, AChangeOfLetterCaseOnlyRenamesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, RecordStoreFileSystemTest,
                          ::testing::Values(0, testing_support::NoRenameFlags |
-                                                  testing_support::LinksTakeNewInodes));
+                                                  testing_support::RenameKeepsTarget));
 
 // "Étang" typed (composed) and "Étang" of a file written by a system that decomposes accents are
 // one name: the record of that name is the same record, another one is not replaced unasked.

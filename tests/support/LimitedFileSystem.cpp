@@ -2,11 +2,10 @@
 
 #include "platform/FileSystemCalls.h"
 
-#include <QFile>
-
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,14 @@ namespace testing_support {
 namespace {
 
 int g_limits = 0;
+int g_stopAt = 0;
+
+// A copy stopped at a step of a guarded write, as a kill stops it.
+void stepReached(int step)
+{
+    if (step == g_stopAt)
+        ::kill(::getpid(), SIGKILL);
+}
 
 int renameWithFlags(const char* from, const char* to, unsigned int flags)
 {
@@ -25,42 +32,23 @@ int renameWithFlags(const char* from, const char* to, unsigned int flags)
     return platform::systemFileSystemCalls().renameWithFlags(from, to, flags);
 }
 
-// A copy of the file with its mode and times, as a file system that gives every name an inode of
-// its own shows a link.
-int copyAsLink(const char* existing, const char* newName)
+int renameFile(const char* from, const char* to)
 {
     struct stat st;
-    if (::lstat(newName, &st) == 0) {
+    if ((g_limits & RenameKeepsTarget) && ::lstat(to, &st) == 0) {
         errno = EEXIST;
         return -1;
     }
-    if (::stat(existing, &st) != 0)
-        return -1;
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (!QFile::copy(QFile::decodeName(existing), QFile::decodeName(newName)) ||
-        ::chmod(newName, st.st_mode & 07777) != 0 || ::utimensat(AT_FDCWD, newName, times, 0) != 0) {
-        errno = EIO;
-        return -1;
-    }
-    return 0;
+    return platform::systemFileSystemCalls().rename(from, to);
 }
 
-int hardLink(const char* existing, const char* newName)
+int machineName(char* name, std::size_t length)
 {
-    if (g_limits & NoHardLinks) {
-        errno = EPERM;
-        return -1;
-    }
-    if (g_limits & LinksTakeNewInodes)
-        return copyAsLink(existing, newName);
-    return platform::systemFileSystemCalls().hardLink(existing, newName);
-}
-
-int lockFolder(int descriptor, int operation)
-{
-    if (g_limits & NoFolderLock)
+    if (g_limits & OtherMachine) {
+        std::snprintf(name, length, "machine-%d", int(::getpid()));
         return 0;
-    return platform::systemFileSystemCalls().lockFolder(descriptor, operation);
+    }
+    return platform::systemFileSystemCalls().machineName(name, length);
 }
 
 } // namespace
@@ -68,12 +56,20 @@ int lockFolder(int descriptor, int operation)
 LimitedFileSystem::LimitedFileSystem(int limits)
 {
     g_limits = limits;
-    platform::setFileSystemCalls({renameWithFlags, hardLink, lockFolder});
+    platform::FileSystemCalls calls = platform::systemFileSystemCalls();
+    calls.renameWithFlags = renameWithFlags;
+    calls.rename = renameFile;
+    calls.machineName = machineName;
+    calls.stepReached = stepReached;
+    if (const char* stop = std::getenv(kStopEnvironmentVariable))
+        g_stopAt = std::atoi(stop);
+    platform::setFileSystemCalls(calls);
 }
 
 LimitedFileSystem::~LimitedFileSystem()
 {
     g_limits = 0;
+    g_stopAt = 0;
     platform::setFileSystemCalls(platform::systemFileSystemCalls());
 }
 

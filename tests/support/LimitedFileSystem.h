@@ -1,18 +1,17 @@
 #pragma once
-// The file systems beyond the ordinary one, played on it for the tests of the save routine: FUSE
-// passthroughs, CIFS and network folders refuse the flags of renameat2; vfat-like folders and CIFS
-// without its unix extensions refuse hard links, and some FUSE folders give a hard link an inode
-// number of its own; the folder lock reaches no copy on another machine of a shared folder.
+// The folders beyond the ordinary one, and another machine, played on the ordinary file system for
+// the tests of the save routine: FUSE passthroughs, CIFS and network folders refuse the flags of
+// renameat2; CIFS without its unix extensions does not let a rename replace a file; a copy on
+// another machine of a shared folder sees the locks of this one, never its processes.
 
 #include <QString>
 
 namespace testing_support {
 
 enum FileSystemLimit : int {
-    NoRenameFlags = 1,      // renameat2 with a flag fails with EINVAL
-    NoHardLinks = 2,        // link fails with EPERM
-    LinksTakeNewInodes = 4, // link makes a copy of the file, with its mode and times, under a new inode
-    NoFolderLock = 8,       // the folder lock is said taken and holds nothing
+    NoRenameFlags = 1,     // renameat2 with a flag fails with EINVAL
+    RenameKeepsTarget = 2, // a rename over an existing file fails with EEXIST
+    OtherMachine = 4,      // the copy runs on a machine of its own (named after its process)
 };
 
 // The limits in effect while the object lives (a combination of FileSystemLimit).
@@ -27,6 +26,8 @@ public:
     // The limits a helper copy takes from its environment (kEnvironmentVariable, a number).
     static int fromEnvironment();
     static constexpr const char* kEnvironmentVariable = "MIRELOT_TEST_FILE_SYSTEM";
+    // The step of a guarded write (platform::PlacementStep) at which a helper copy is killed.
+    static constexpr const char* kStopEnvironmentVariable = "MIRELOT_TEST_STOP_AT";
 };
 
 } // namespace testing_support
