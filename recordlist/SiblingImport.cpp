@@ -487,11 +487,14 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
             return;
         existing = storedUnder(store.folder(), name);
         // A record saved since the question, or come under that name, is not the one the user let
-        // go: it is kept, and nothing is written.
+        // go: it is kept, nothing is written, and he is told why he is asked again next time.
         for (const QString& file : existing)
             if (!(platform::fileVersion(common::joinPath(store.folder(), file)) == asked.value(file))) {
                 report.kept << file;
-                return;
+                return refused(QStringLiteral("Le relevé « %1 » a été enregistré depuis votre réponse : il "
+                                              "est conservé tel quel, et le fichier sera proposé de "
+                                              "nouveau au prochain import.")
+                                   .arg(file));
             }
     }
     // The former record is set aside before the new one takes its name, and comes back under its

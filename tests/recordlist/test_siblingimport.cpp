@@ -274,13 +274,17 @@ TEST_F(SiblingImportTest, SourceSetAsideOnlyOnceItsRecordIsWrittenAndAStoredReco
     EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", kRecord, aside, "ravelin@a.rvx"}));
 
     // Yes, but another copy saved the stored record after the question: its save is kept, nothing
-    // is written.
+    // is written, and the user is told.
     const QByteArray savedMeanwhile = "saved by another copy";
     env.dialogs().setResponder([&](const testing_support::ScriptedDialogs::Asked&) {
         writeBytes(path(kRecord), savedMeanwhile);
         return testing_support::ScriptedDialogs::Answer(platform::mb::Yes);
     });
-    EXPECT_EQ(run().kept, Cells{kRecord});
+    r = run();
+    EXPECT_EQ(r.kept, Cells{kRecord});
+    ASSERT_EQ(r.problems.size(), 1);
+    EXPECT_TRUE(r.problems[0].contains("« Ravelin-B.RVX »") && r.problems[0].contains("« " + kRecord + " »"))
+        << r.problems[0].toStdString();
     env.dialogs().setResponder({});
     EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", kRecord, aside, "ravelin@a.rvx"}));
 
