@@ -497,6 +497,9 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
                                    .arg(file));
             }
     }
+    // The new record keeps the mode of the one it replaces.
+    const int mode =
+        existing.isEmpty() ? -1 : platform::fileMode(common::joinPath(store.folder(), existing.first()));
     // The former record is set aside before the new one takes its name, and comes back under its
     // name when the new one cannot be written.
     QList<std::pair<QString, QString>> setAside; // (name now, former name)
@@ -514,7 +517,8 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
             return refused(moved.result.error + restore());
         setAside.append({moved.fileName, file});
     }
-    if (const platform::Result written = platform::saveNewFile(common::joinPath(store.folder(), name), bytes);
+    if (const platform::Result written =
+            platform::saveNewFile(common::joinPath(store.folder(), name), bytes, nullptr, mode);
         !written.ok)
         return refused(written.error + restore());
     report.imported << name;

@@ -2,6 +2,7 @@
 #include "coords/Conversion.h"
 #include "grid/Grid.h"
 #include "grid/GridFile.h"
+#include "platform/SaveFile.h"
 #include "record/RecordFileLayout.h"
 #include "record/RecordLayout.h"
 #include "record/RecordStore.h"
@@ -288,10 +289,14 @@ TEST_F(SiblingImportTest, SourceSetAsideOnlyOnceItsRecordIsWrittenAndAStoredReco
     env.dialogs().setResponder({});
     EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", kRecord, aside, "ravelin@a.rvx"}));
 
-    // Yes: the stored record is set aside beside the earlier one, nothing is deleted.
+    // Yes: the stored record is set aside beside the earlier one, nothing is deleted; the new one
+    // keeps its mode.
+    ASSERT_TRUE(QFile::setPermissions(path(kRecord), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup));
     env.dialogs().answer(platform::mb::Yes);
     r = run();
     EXPECT_EQ(r.imported, Cells{kRecord});
+    EXPECT_EQ(platform::fileMode(path(kRecord)), 0640);
     EXPECT_EQ(readBytes(path(aside.chopped(8) + " (2).FLX2009")), savedMeanwhile);
     EXPECT_EQ(readBytes(path(aside)), "older");
     EXPECT_NE(readBytes(path(kRecord)), stored);
