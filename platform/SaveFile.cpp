@@ -283,8 +283,12 @@ ResultOf<QString> followedPath(const QString& path)
     for (int links = 0; links <= 40; ++links) {
         struct stat st;
         if (::lstat(QFile::encodeName(named).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            if (named == path)
+            // A folder, a FIFO or a device at the name itself is not replaced by a file either.
+            if (named == path) {
+                if (const QString why = notPlainFileReason(path); !why.isEmpty())
+                    return Target::failure(failure(path, 0, why));
                 return Target::success(path);
+            }
             if (const QString why = notPlainFileReason(named); !why.isEmpty())
                 return Target::failure(failure(path, 0,
                                                QStringLiteral("c'est un lien symbolique vers « %1 », et %2")

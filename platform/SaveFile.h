@@ -35,8 +35,9 @@ enum class Links {
 };
 
 // The file that a save following links writes for path: path itself, or the file its symbolic
-// link names, through a chain of links (it may not exist yet: the save then makes it). A link to a
-// folder, a FIFO or a device, or a loop of links, is refused with what stands there.
+// link names, through a chain of links (it may not exist yet: the save then makes it). A folder, a
+// FIFO or a device at path or at the end of its links, or a loop of links, is refused with what
+// stands there.
 ResultOf<QString> followedPath(const QString& path);
 
 // Writes bytes as the whole content of the file at path. A folder, a FIFO or a device at path is

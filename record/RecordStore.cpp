@@ -143,7 +143,10 @@ QStringList RecordStore::siteFiles(const QString& siteName) const
 
 QString RecordStore::latestFile(const QString& siteName) const
 {
-    const QStringList files = siteFiles(siteName);
+    // A link is no file of the folder, and load refuses it: the site's latest passage is among its
+    // own files.
+    QStringList files = siteFiles(siteName);
+    files.removeIf([this](const QString& name) { return !common::checkPlainName(m_folder, name).ok; });
     const auto latest = std::max_element(files.begin(), files.end(), [](const QString& a, const QString& b) {
         const int pa = passageOfFileName(a);
         const int pb = passageOfFileName(b);

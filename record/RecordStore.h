@@ -74,7 +74,8 @@ public:
     // The record files of a site: the names that begin with the site name (taken literally,
     // ignoring case) and end with ".FLX2009", sorted by name ignoring case.
     QStringList siteFiles(const QString& siteName) const;
-    // The site's file of the highest passage; empty when the site has none.
+    // The site's file of the highest passage, a link left out (common::checkPlainName); empty when
+    // the site has none.
     QString latestFile(const QString& siteName) const;
     // The passages the site's files hold (read from their date rows).
     StoredPassages storedPassages(const QString& siteName) const;

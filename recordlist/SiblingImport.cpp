@@ -487,13 +487,19 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
             return;
         existing = storedUnder(store.folder(), name);
         // A record saved since the question, or come under that name, is not the one the user let
-        // go: it is kept, and nothing is written.
+        // go: it is kept, nothing is written, and he is told why he is asked again next time.
         for (const QString& file : existing)
             if (!(platform::fileVersion(common::joinPath(store.folder(), file)) == asked.value(file))) {
                 report.kept << file;
-                return;
+                return refused(QStringLiteral("Le relevé « %1 » a été enregistré depuis votre réponse : il "
+                                              "est conservé tel quel, et le fichier sera proposé de "
+                                              "nouveau au prochain import.")
+                                   .arg(file));
             }
     }
+    // The new record keeps the mode of the one it replaces.
+    const int mode =
+        existing.isEmpty() ? -1 : platform::fileMode(common::joinPath(store.folder(), existing.first()));
     // The former record is set aside before the new one takes its name, and comes back under its
     // name when the new one cannot be written.
     QList<std::pair<QString, QString>> setAside; // (name now, former name)
@@ -511,7 +517,8 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
             return refused(moved.result.error + restore());
         setAside.append({moved.fileName, file});
     }
-    if (const platform::Result written = platform::saveNewFile(common::joinPath(store.folder(), name), bytes);
+    if (const platform::Result written =
+            platform::saveNewFile(common::joinPath(store.folder(), name), bytes, nullptr, mode);
         !written.ok)
         return refused(written.error + restore());
     report.imported << name;

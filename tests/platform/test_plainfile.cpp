@@ -115,7 +115,8 @@ TEST_F(PlainFileTest, TheSaveNeitherWritesThroughALinkNorReplacesIt)
 
 // The user's own files (settings, tables, a workbook he chose) follow their links, as editors do:
 // the file named is replaced in its own folder, with its mode, or made there when it is not there
-// yet, and the link stays; a link to something else than a plain file is refused.
+// yet, and the link stays; a link to something else than a plain file is refused, and so is such a
+// thing at the name itself.
 TEST_F(PlainFileTest, TheUsersOwnLinkIsFollowedToAPlainFile)
 {
     const QString link = path(QStringLiteral("registry.json"));
@@ -149,6 +150,17 @@ TEST_F(PlainFileTest, TheUsersOwnLinkIsFollowedToAPlainFile)
         EXPECT_TRUE(QFileInfo(p).isSymLink());
         QFile::remove(named);
         QDir(named).removeRecursively();
+    }
+    for (const Form& form : forms()) {
+        if (form.reason == QStringLiteral("c'est un lien symbolique"))
+            continue;
+        SCOPED_TRACE(form.name);
+        const QString p = path(QStringLiteral("ici, ") + form.name);
+        ASSERT_TRUE(form.make(p));
+        testing_support::HangGuard guard(10, form.name);
+        EXPECT_EQ(platform::saveFile(p, QByteArray("nouveau"), platform::Links::Follow).error,
+                  platform::writeFailureText(p, form.reason));
+        EXPECT_EQ(platform::notPlainFileReason(p), form.reason) << "left where it stands";
     }
 }
 

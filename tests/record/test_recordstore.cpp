@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,18 @@ TEST_F(RecordStoreTest, SiteFilesListedLiterallyIgnoringCaseAndLatestByPassage)
     EXPECT_FALSE(open.result.ok);
     EXPECT_TRUE(open.result.error.contains("Passage N2.FLX2009"));
     EXPECT_EQ(readBytes(path(site + "~Passage N2.FLX2009")), broken);
+}
+
+// A link of the data folder is no record of it, whatever it leads to: loading refuses it, so the
+// site's latest file is the latest of its own files.
+TEST_F(RecordStoreTest, ALinkIsNeverTheLatestFileOfItsSite)
+{
+    const QString site = "SHOC-26~Valence~Les Baumes~DUPONT Jean~Hiver 2009-2010";
+    writeRecord(site + "~Passage N1.FLX2009", 1);
+    QTemporaryDir elsewhere;
+    writeRecord(elsewhere.filePath("N2.FLX2009"), 2);
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("N2.FLX2009"), path(site + "~Passage N2.FLX2009")));
+    EXPECT_EQ(store.latestFile(site), site + "~Passage N1.FLX2009");
 }
 
 // A new record, then the same record saved again over a file of another record; a species row

@@ -2,6 +2,7 @@
 #include "coords/Conversion.h"
 #include "grid/Grid.h"
 #include "grid/GridFile.h"
+#include "platform/SaveFile.h"
 #include "record/RecordFileLayout.h"
 #include "record/RecordLayout.h"
 #include "record/RecordStore.h"
@@ -274,20 +275,28 @@ TEST_F(SiblingImportTest, SourceSetAsideOnlyOnceItsRecordIsWrittenAndAStoredReco
     EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", kRecord, aside, "ravelin@a.rvx"}));
 
     // Yes, but another copy saved the stored record after the question: its save is kept, nothing
-    // is written.
+    // is written, and the user is told.
     const QByteArray savedMeanwhile = "saved by another copy";
     env.dialogs().setResponder([&](const testing_support::ScriptedDialogs::Asked&) {
         writeBytes(path(kRecord), savedMeanwhile);
         return testing_support::ScriptedDialogs::Answer(platform::mb::Yes);
     });
-    EXPECT_EQ(run().kept, Cells{kRecord});
+    r = run();
+    EXPECT_EQ(r.kept, Cells{kRecord});
+    ASSERT_EQ(r.problems.size(), 1);
+    EXPECT_TRUE(r.problems[0].contains("« Ravelin-B.RVX »") && r.problems[0].contains("« " + kRecord + " »"))
+        << r.problems[0].toStdString();
     env.dialogs().setResponder({});
     EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", kRecord, aside, "ravelin@a.rvx"}));
 
-    // Yes: the stored record is set aside beside the earlier one, nothing is deleted.
+    // Yes: the stored record is set aside beside the earlier one, nothing is deleted; the new one
+    // keeps its mode.
+    ASSERT_TRUE(QFile::setPermissions(path(kRecord), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup));
     env.dialogs().answer(platform::mb::Yes);
     r = run();
     EXPECT_EQ(r.imported, Cells{kRecord});
+    EXPECT_EQ(platform::fileMode(path(kRecord)), 0640);
     EXPECT_EQ(readBytes(path(aside.chopped(8) + " (2).FLX2009")), savedMeanwhile);
     EXPECT_EQ(readBytes(path(aside)), "older");
     EXPECT_NE(readBytes(path(kRecord)), stored);
