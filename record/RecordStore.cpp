@@ -444,4 +444,32 @@ SetAsideResult RecordStore::setAside(const QString& name) const
     return out;
 }
 
+SetAsideResult RecordStore::copyAside(const QString& name, const platform::FileVersion& expected) const
+{
+    SetAsideResult out;
+    const QString source = pathOf(name);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        out.result = platform::Result::failure(platform::readFailureText(source, in.errorString()));
+        return out;
+    }
+    const QByteArray bytes = in.read(file::kMaxFileBytes + 1);
+    if (!(platform::fileVersion(source) == expected)) {
+        out.result = platform::Result::failure(platform::readFailureText(
+            source, QStringLiteral("une autre copie du programme l'enregistre en ce moment")));
+        return out;
+    }
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QString candidate = common::freeName(m_folder, asideName(name));
+        out.result = platform::saveNewFile(pathOf(candidate), bytes, nullptr, platform::fileMode(source));
+        if (out.result.ok) {
+            out.fileName = candidate;
+            break;
+        }
+        if (common::findFile(m_folder, candidate).isEmpty())
+            break; // not a name taken meanwhile: the reason stands
+    }
+    return out;
+}
+
 } // namespace record

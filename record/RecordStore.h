@@ -122,6 +122,9 @@ public:
     // replaced. A name that is not a plain name of the data folder, or a link
     // (common::checkPlainName), is refused.
     SetAsideResult setAside(const QString& fileName) const;
+    // Keeps a copy of a record file under the name setAside would give it, with its mode, before
+    // another record is written over it; only while the file is the version expected.
+    SetAsideResult copyAside(const QString& fileName, const platform::FileVersion& expected) const;
     // The name setAside gives a file before it is made unique.
     static QString asideName(const QString& fileName);
 

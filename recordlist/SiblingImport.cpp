@@ -418,6 +418,15 @@ QStringList storedUnder(const QString& folder, const QString& fileName)
     return found;
 }
 
+// Why a stored record that the user let be replaced is kept all the same.
+QString savedSinceText(const QString& file)
+{
+    return QStringLiteral(
+               "Le relevé « %1 » a été enregistré depuis votre réponse : il est conservé tel quel, "
+               "et le fichier sera proposé de nouveau au prochain import.")
+        .arg(file);
+}
+
 void importFile(const record::RecordStore& store, const QString& source, ImportReport& report)
 {
     // why: a sentence of its own (it names the file concerned).
@@ -472,9 +481,9 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
         return refused(r.error);
 
     QStringList existing = storedUnder(store.folder(), name);
+    // The records as they are when the user is asked: only those may be replaced.
+    QHash<QString, platform::FileVersion> asked;
     if (!existing.isEmpty()) {
-        // The records as they are when the user is asked: only those may be replaced.
-        QHash<QString, platform::FileVersion> asked;
         for (const QString& file : existing)
             asked.insert(file, platform::fileVersion(common::joinPath(store.folder(), file)));
         // The question is asked without the lock, so that the other copy goes on meanwhile.
@@ -491,36 +500,37 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
         for (const QString& file : existing)
             if (!(platform::fileVersion(common::joinPath(store.folder(), file)) == asked.value(file))) {
                 report.kept << file;
-                return refused(QStringLiteral("Le relevé « %1 » a été enregistré depuis votre réponse : il "
-                                              "est conservé tel quel, et le fichier sera proposé de "
-                                              "nouveau au prochain import.")
-                                   .arg(file));
+                return refused(savedSinceText(file));
             }
     }
-    // The new record keeps the mode of the one it replaces.
-    const int mode =
-        existing.isEmpty() ? -1 : platform::fileMode(common::joinPath(store.folder(), existing.first()));
-    // The former record is set aside before the new one takes its name, and comes back under its
-    // name when the new one cannot be written.
-    QList<std::pair<QString, QString>> setAside; // (name now, former name)
-    auto restore = [&]() {
-        QString stranded;
-        for (const auto& [now, former] : setAside)
-            if (!common::renameFile(common::joinPath(store.folder(), now),
-                                    common::joinPath(store.folder(), former)))
-                stranded += QStringLiteral(" Le relevé « %1 » reste sous le nom « %2 ».").arg(former, now);
-        return stranded;
-    };
-    for (const QString& file : existing) {
-        const record::SetAsideResult moved = store.setAside(file);
-        if (!moved.result.ok)
-            return refused(moved.result.error + restore());
-        setAside.append({moved.fileName, file});
+    // The stored record is copied aside, as a deletion sets it aside, before the new one is written
+    // over it: its name holds the one or the other at every moment. An older file of the record
+    // (".FLX") is set aside once the new record is written.
+    const QString target = common::joinPath(store.folder(), name);
+    const QString stored = common::findFile(store.folder(), name);
+    if (stored.isEmpty()) {
+        if (const platform::Result written = platform::saveNewFile(target, bytes); !written.ok)
+            return refused(written.error);
+    } else {
+        const QString storedName = QFileInfo(stored).fileName();
+        const record::SetAsideResult copied = store.copyAside(storedName, asked.value(storedName));
+        if (!copied.result.ok)
+            return refused(copied.result.error);
+        const platform::GuardedResult written = platform::replaceFile(stored, bytes, asked.value(storedName));
+        if (written.outcome != platform::GuardedResult::Done) {
+            // The stored record stays under its name: its copy is not needed.
+            QFile::remove(common::joinPath(store.folder(), copied.fileName));
+            if (written.outcome == platform::GuardedResult::Failed)
+                return refused(written.result.error);
+            report.kept << storedName;
+            return refused(savedSinceText(storedName));
+        }
     }
-    if (const platform::Result written =
-            platform::saveNewFile(common::joinPath(store.folder(), name), bytes, nullptr, mode);
-        !written.ok)
-        return refused(written.error + restore());
+    for (const QString& file : existing)
+        if (!common::sameFileName(file, QFileInfo(stored).fileName()))
+            if (const record::SetAsideResult moved = store.setAside(file); !moved.result.ok)
+                report.problems
+                    << QStringLiteral("Le relevé « %1 » est importé. %2").arg(name, moved.result.error);
     report.imported << name;
 
     if (const record::SetAsideResult done = store.setAside(source); !done.result.ok)
