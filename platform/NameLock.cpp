@@ -209,7 +209,7 @@ bool writeWhole(int fd, const QByteArray& bytes)
 int makeExclusively(const QString& path, const QByteArray& text)
 {
     const int fd =
-        ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
     const bool written = writeWhole(fd, text);
@@ -223,8 +223,8 @@ int makeExclusively(const QString& path, const QByteArray& text)
 }
 
 // The lock at lockPath, as judged (a stopped copy's), becomes this copy's: what it names is
-// finished and the lock file rewritten with text. False when another copy took it first, or took
-// the lock of the lock and is alive.
+// finished and the lock made again with text (by any user who may write in the folder, as a
+// removal is). False when another copy took it first, or holds the lock of the lock.
 bool takeOver(const QString& lockPath, const LockFile& judged, const QByteArray& text)
 {
     const QString guard = lockPath + kTakeOverMark;
@@ -235,14 +235,13 @@ bool takeOver(const QString& lockPath, const LockFile& judged, const QByteArray&
                 ::unlink(encoded(guard).constData());
         return false;
     }
+    // Under the lock of the lock, the stopped copy's lock is removed by no one else, and no lock is
+    // made while it stands: the one found is still the one judged, and the first lock made after it
+    // goes is the next holder, this copy or another.
     bool taken = false;
     if (sameLock(judged, readLock(lockPath))) {
         finishUnderWay(lockPath, parseHolder(judged.text));
-        const int fd = ::open(encoded(lockPath).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            taken = writeWhole(fd, text);
-            ::close(fd);
-        }
+        taken = ::unlink(encoded(lockPath).constData()) == 0 && makeExclusively(lockPath, text) == 0;
     }
     ::unlink(encoded(guard).constData());
     return taken;

@@ -339,21 +339,15 @@ SaveResult RecordStore::save(const SurveyRecord& record, const QString& openedFi
 
     // Where the record goes: over the opened file; under its new name, the opened file taking it
     // (its letter case alone changed, or the file renamed, as the user is told); or a new name.
-    // A file of another record already there is replaced only when the user says so.
+    // A file of another record under that name is replaced only when the user says so, as the
+    // write finds it below.
     place.path = pathOf(name);
     if (sameFile && !differsInCase(QFileInfo(place.from).fileName(), name)) {
         place.path = place.from;
         place.expected = place.fromExpected;
         place.from.clear();
-    } else if (!sameFile) {
-        if (modifying)
-            tell(renameMessage(shownOldName(openedFileName), name));
-        if (const QString existing = common::findFile(m_folder, name); !existing.isEmpty()) {
-            if (!replaceAllowed(QFileInfo(existing).fileName()))
-                return notSaved(existing);
-            place.path = existing;
-            place.expected = platform::fileVersion(existing);
-        }
+    } else if (!sameFile && modifying) {
+        tell(renameMessage(shownOldName(openedFileName), name));
     }
     const QString oldName = QFileInfo(place.from).fileName();
 
@@ -385,8 +379,8 @@ SaveResult RecordStore::save(const SurveyRecord& record, const QString& openedFi
             }
             continue;
         }
-        // Changed: another copy saved the record, or the record replaced, meanwhile; or a record
-        // came under the new name.
+        // Changed: another copy saved the record, or the record replaced, meanwhile; or another
+        // record is under the new name.
         const bool known = placed.file == place.from || place.expected.exists();
         if (!(known ? changeAccepted(placed.file) : replaceAllowed(QFileInfo(placed.file).fileName())))
             return notSaved(placed.file);
