@@ -26,11 +26,11 @@ struct FileSystemCalls
 
 // The steps of a guarded write (platform::placeFile), in their order.
 enum PlacementStep : int {
-    ContentWritten = 1, // the new content whole in its temporary file
-    NamesLocked,        // the names' locks taken
-    FormerNameLeft,     // a renamed file under its new name, its former content still in it
-    SetAside,           // on a folder whose rename cannot replace: the file replaced beside its name
-    NewContentPlaced,   // the new content under the name, the locks still held
+    NamesLocked = 1,  // the names' locks taken, the new content written to its temporary file
+    ContentWritten,   // the new content synced
+    FormerNameLeft,   // a renamed file under its new name, its former content still in it
+    SetAside,         // on a folder whose rename cannot replace: the file replaced beside its name
+    NewContentPlaced, // the new content under the name, the locks still held
 };
 
 // The calls in use: the system's own unless a test set others.

@@ -37,13 +37,23 @@ QString thisMachine()
     return QString::fromUtf8(name);
 }
 
+// The whole of a small file of the system (in /proc), read without Qt's buffering; empty when it
+// cannot be read.
+QByteArray systemFile(const char* path)
+{
+    char buffer[1024];
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return n > 0 ? QByteArray(buffer, n) : QByteArray();
+}
+
 // What tells this boot of the machine from the others: a process number means nothing after it.
 const QString& bootId()
 {
-    static const QString id = [] {
-        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
-    }();
+    static const QString id = QString::fromLatin1(systemFile("/proc/sys/kernel/random/boot_id")).trimmed();
     return id;
 }
 
@@ -52,10 +62,7 @@ const QString& bootId()
 // took the number again.
 qint64 processStart(qint64 pid)
 {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
+    const QByteArray stat = systemFile(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return -1;

@@ -105,11 +105,10 @@ quint64 generationOf(int handle)
 
 // Writes the bytes whole into the temporary file, on disk when it returns; false, errno set, when
 // it cannot.
-bool writeSynced(QTemporaryFile& out, const QByteArray& bytes)
+bool writeWhole(QTemporaryFile& out, const QByteArray& bytes)
 {
     errno = 0;
-    return out.write(bytes) == bytes.size() && out.flush() && out.error() == QFileDevice::NoError &&
-           ::fsync(out.handle()) == 0;
+    return out.write(bytes) == bytes.size() && out.flush() && out.error() == QFileDevice::NoError;
 }
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
@@ -392,8 +391,9 @@ GuardedResult checkPlacement(const Placement& p, struct stat& present, bool& isP
 GuardedResult placeFile(const Placement& p, const QByteArray* bytes)
 {
     const QString folder = QFileInfo(p.path).absolutePath();
-    // The new content is written before the locks are taken, so that they are held for the
-    // checks and the renames only.
+    // The new content is written before the locks are taken, so that they are held for its sync,
+    // the checks and the renames only. It is synced under them: a file made just after a sync
+    // waits for the file system's journal, and the lock is a file made.
     std::optional<QTemporaryFile> out;
     if (bytes) {
         if (const int problem = folderProblem(p.path))
@@ -402,15 +402,20 @@ GuardedResult placeFile(const Placement& p, const QByteArray* bytes)
         errno = 0;
         if (!openLocked(*out))
             return failedWrite(p.path, errno);
-        if (!writeSynced(*out, *bytes))
+        if (!writeWhole(*out, *bytes))
             return failedWrite(p.path, errno); // the temporary file goes with out
-        fileSystemCalls().stepReached(ContentWritten);
     }
     NameLocks locks;
     if (Result locked = locks.take(p.from.isEmpty() ? QStringList{p.path} : QStringList{p.path, p.from});
         !locked)
         return {GuardedResult::Failed, std::move(locked), {}, {}};
     fileSystemCalls().stepReached(NamesLocked);
+    if (out) {
+        errno = 0;
+        if (::fsync(out->handle()) != 0)
+            return failedWrite(p.path, errno);
+        fileSystemCalls().stepReached(ContentWritten);
+    }
     struct stat present = {};
     bool isPresent = false;
     if (GuardedResult checked = checkPlacement(p, present, isPresent); checked.outcome != GuardedResult::Done)
