@@ -11,15 +11,18 @@
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHeaderView>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <optional>
+#include <vector>
 
 namespace grid {
 
@@ -233,8 +236,10 @@ void GridView::setMinimumColumnWidth(int col, int pixels)
 
 namespace {
 
-// The rows that Qt measures to fit a column, unless told otherwise.
-constexpr int kQtFitRows = 1000;
+bool isMultiLine(const QString& text) { return text.contains(u'\r') || text.contains(u'\n'); }
+
+// A cell drawn in the grid's font, without a check box of its own.
+bool isPlainFormat(const CellFormat& f) { return f.font == 0 && f.fontSize == 0 && f.check == Grid::NoCheck; }
 
 // A row shown as one line of text in the grid's font: no line break in its texts, no font or check
 // box of its own, no check-box column.
@@ -243,25 +248,125 @@ bool isOneLine(const GridRow& row, bool checkColumn)
     if (checkColumn)
         return false;
     for (const QString& text : row.cells)
-        if (text.contains(u'\r') || text.contains(u'\n'))
+        if (isMultiLine(text))
             return false;
     for (const CellFormat& f : row.fmt)
-        if (f.font != 0 || f.fontSize != 0 || f.check != Grid::NoCheck)
+        if (!isPlainFormat(f))
             return false;
     return true;
 }
 
+// The widest of many texts drawn in one font. Shaping a text takes microseconds, and a list has
+// thousands of rows to a column: each text's width is first estimated by adding the advances of its
+// characters, and only the widest few by that estimate are measured as drawn, where kerning and
+// ligatures move them by a pixel or two. A text outside the Latin alphabets, whose characters may
+// combine, is measured as drawn at once.
+class WidestText
+{
+public:
+    explicit WidestText(const QFont& font) : m_font(font), m_metrics(font) { m_advances.fill(-1); }
+
+    void add(int row, const QString& text)
+    {
+        const qreal estimate = estimated(text);
+        if (m_kept.size() == kKept && estimate <= m_kept.front().estimate)
+            return;
+        if (m_kept.size() == kKept) {
+            std::pop_heap(m_kept.begin(), m_kept.end(), narrower);
+            m_kept.pop_back();
+        }
+        m_kept.push_back({estimate, row, text});
+        std::push_heap(m_kept.begin(), m_kept.end(), narrower);
+    }
+
+    // The row of the widest text as drawn; -1 without any.
+    int row() const
+    {
+        const QFontMetrics drawn(m_font);
+        int widest = -1;
+        int row = -1;
+        for (const Kept& k : m_kept) {
+            const int width = drawn.horizontalAdvance(k.text);
+            if (width > widest || (width == widest && k.row < row)) {
+                widest = width;
+                row = k.row;
+            }
+        }
+        return row;
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    static constexpr char16_t kEstimated = 0x300; // below the combining marks
+    struct Kept
+    {
+        qreal estimate;
+        int row;
+        QString text;
+    };
+    // The heap keeps the narrowest of the widest texts on top.
+    static bool narrower(const Kept& a, const Kept& b) { return a.estimate > b.estimate; }
+
+    qreal estimated(const QString& text)
+    {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= kEstimated)
+                return QFontMetricsF(m_font).horizontalAdvance(text);
+            qreal& advance = m_advances[c.unicode()];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            sum += advance;
+        }
+        return sum;
+    }
+
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    std::array<qreal, kEstimated> m_advances;
+    std::vector<Kept> m_kept;
+};
+
 } // namespace
 
-void GridView::setFitsShownRows(bool on)
+int GridView::sizeHintForColumn(int column) const
 {
-    m_fitsShownRows = on;
-    // The rows of one screen, at the smallest height a row is given.
-    const QScreen* shownOn = screen();
-    const int screenHeight = shownOn ? shownOn->availableGeometry().height() : 1080;
-    const int rowHeight = std::max(1, verticalHeader()->minimumSectionSize());
-    // The horizontal header's precision is the number of rows a column's width is measured on.
-    horizontalHeader()->setResizeContentsPrecision(on ? screenHeight / rowHeight + 1 : kQtFitRows);
+    if (!m_grid || column < 0 || column >= m_model->columnCount())
+        return -1;
+    ensurePolished();
+    const int col = column + colOffset();
+    const GridContent& content = m_grid->content();
+    const bool checkColumn = m_grid->colDataType(col) == Grid::DataType::Boolean;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const auto drawnWidth = [&](int row) {
+        const QModelIndex index = m_model->index(row, column);
+        return itemDelegateForIndex(index)->sizeHint(option, index).width();
+    };
+    // The cells of one line in the grid's font differ only by their text: the widest text makes
+    // the widest cell. The others are measured one by one.
+    int hint = 0;
+    std::optional<WidestText> widest;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (isRowHidden(r))
+            continue;
+        const int row = r + rowOffset();
+        const GridRow& cells = content.rows[size_t(row)];
+        const QString text = m_grid->displayText(row, col);
+        if (checkColumn || (!cells.fmt.empty() && !isPlainFormat(cells.fmt[size_t(col)])) ||
+            isMultiLine(text)) {
+            hint = std::max(hint, drawnWidth(r));
+            continue;
+        }
+        if (!widest)
+            widest.emplace(m_model->fontOf(row, col).value<QFont>());
+        widest->add(r, text);
+    }
+    if (const int row = widest ? widest->row() : -1; row >= 0)
+        hint = std::max(hint, drawnWidth(row));
+    if (m_editor && m_editCol == col)
+        hint = std::max(hint, m_editor->sizeHint().width());
+    return showGrid() ? hint + 1 : hint;
 }
 
 void GridView::fitRowHeights()

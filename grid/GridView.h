@@ -88,15 +88,12 @@ public:
 
     // ---- Display
     // Fits the widths of grid columns first..last (-1: the last column) to their contents plus
-    // extra space in twips (15 twips to a pixel); the widths are kept in the grid's columns.
+    // extra space in twips (15 twips to a pixel); the widths are kept in the grid's columns. The
+    // contents are every row's text and the header's, in sight or not, as for a double click on a
+    // column's edge.
     void fitColumnWidths(int firstCol = 0, int lastCol = -1, int extraTwips = 0);
     // The least width in pixels that the fits leave a grid column (0: none).
     void setMinimumColumnWidth(int col, int pixels);
-    // Widths fitted to the rows a screen shows (those in sight, then those around them), not to a
-    // thousand rows: for a long list, whose rows would otherwise take long to measure. Applies to
-    // fitColumnWidths and to a double click on a column's edge.
-    bool fitsShownRows() const { return m_fitsShownRows; }
-    void setFitsShownRows(bool on);
     // Fits the heights of the rows to their contents.
     void fitRowHeights();
     void setHeaderSort(bool on);
@@ -141,6 +138,10 @@ Q_SIGNALS:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // The width that every cell of a view column asks for. A list has thousands of rows: the cells
+    // of one line in the grid's font are measured by their text alone, and only the widest of them
+    // as the view draws it.
+    int sizeHintForColumn(int column) const override;
     void updateGeometries() override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -217,7 +218,6 @@ private:
     int m_mouseCol = -1;
     QModelIndex m_pressIndex;
     bool m_headerSort = false;
-    bool m_fitsShownRows = false;
     int m_sortCol = -1;
     Grid::Sort m_sortOrder = Grid::Sort::None;
     QString m_toolTip;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace platform {
 
@@ -79,7 +80,15 @@ QStringList DesktopMail::composeArguments(const MailMessage& message)
         args << QStringLiteral("--body") << body;
     for (const MailAttachment& a : message.attachments)
         args << QStringLiteral("--attach") << a.path;
-    args << message.recipients;
+    // The recipients stand inside one mailto address, never as arguments of their own:
+    // "xdg-email" reads every argument that begins with "-" as an option, and an address may
+    // ("-oi@exemple.fr"); it takes no "--" that would end its options.
+    if (!message.recipients.isEmpty()) {
+        QStringList addresses;
+        for (const QString& r : message.recipients)
+            addresses << QString::fromLatin1(QUrl::toPercentEncoding(r, "@"));
+        args << QStringLiteral("mailto:") + addresses.join(QLatin1Char(','));
+    }
     return args;
 }
 

@@ -29,7 +29,8 @@ public:
     static QStringList sendCommand();
     // The program of a transport as it will be started, with its full path; empty when missing.
     static QString programPath(MailTransport t);
-    // The arguments given to "xdg-email" for a message.
+    // The arguments given to "xdg-email" for a message: its options, then the recipients in one
+    // mailto address.
     static QStringList composeArguments(const MailMessage& message);
 
     // How long "xdg-email" may take to hand the message over. Some clients keep it waiting

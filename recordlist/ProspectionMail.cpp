@@ -14,8 +14,9 @@ namespace recordlist {
 namespace {
 
 const QChar kLineFeed = QLatin1Char('\n');
-// Entries named in the box of the entries left out; the others are counted.
-constexpr int kSkippedNamed = 10;
+// Entries named in a list of the box (entries left out, mails that failed); the others are
+// counted in the list's title.
+constexpr int kNamed = 10;
 
 QString dateText(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -81,20 +82,40 @@ QString failedText(const QString& address, const QString& why)
     return QStringLiteral("Le courriel à %1 n'a pas été envoyé : %2").arg(address, why);
 }
 
+// A list under its title: the first entries one a line, then "..." for the others, which the
+// title counts, so that the box stays within the screen however many there are.
+QString listedText(const QString& title, const QStringList& entries)
+{
+    QString text = title;
+    for (qsizetype i = 0; i < entries.size() && i < kNamed; ++i)
+        text += kLineFeed + entries[i];
+    if (entries.size() > kNamed)
+        text += kLineFeed + QStringLiteral("...");
+    return text;
+}
+
 QString skippedText(const QStringList& skipped)
 {
     const int n = int(skipped.size());
-    QString text =
-        n == 1 ? QStringLiteral("Un site n'a pas d'adresse courriel (numéro de téléphone ou adresse "
-                                "invalide) ; aucun courriel ne lui a été envoyé :")
-               : QString::number(n) + QStringLiteral(" sites n'ont pas d'adresse courriel (numéro de "
-                                                     "téléphone ou adresse invalide) ; aucun courriel "
-                                                     "ne leur a été envoyé :");
-    for (int i = 0; i < n && i < kSkippedNamed; ++i)
-        text += kLineFeed + skipped[i];
-    if (n > kSkippedNamed)
-        text += kLineFeed + QStringLiteral("...");
-    return text;
+    return listedText(n == 1 ? QStringLiteral("Un site n'a pas d'adresse courriel (numéro de téléphone ou "
+                                              "adresse invalide) ; aucun courriel ne lui a été envoyé :")
+                             : QString::number(n) + QStringLiteral(" sites n'ont pas d'adresse courriel "
+                                                                   "(numéro de téléphone ou adresse "
+                                                                   "invalide) ; aucun courriel ne leur a "
+                                                                   "été envoyé :"),
+                      skipped);
+}
+
+// One mail that failed is told in a sentence; several are listed with their reasons.
+QString failuresText(const QList<MailFailure>& failures)
+{
+    if (failures.size() == 1)
+        return failedText(failures.front().address, failures.front().reason);
+    QStringList entries;
+    for (const MailFailure& f : failures)
+        entries << f.address + QStringLiteral(" : ") + f.reason;
+    return listedText(QString::number(failures.size()) + QStringLiteral(" courriels n'ont pas été envoyés :"),
+                      entries);
 }
 
 // What went wrong, one paragraph each; empty when nothing did.
@@ -105,8 +126,8 @@ QString problemsText(const MailingOutcome& o)
         parts << noConnectionText(o.connectionError);
     if (!o.skipped.isEmpty())
         parts << skippedText(o.skipped);
-    for (const MailFailure& f : o.failures)
-        parts << f.reason;
+    if (!o.failures.isEmpty())
+        parts << failuresText(o.failures);
     if (o.stopped)
         parts << stoppedText(o.notSent);
     return parts.join(QStringLiteral("\n\n"));
@@ -264,7 +285,7 @@ MailingOutcome sendCircular(const grid::Grid& table, const QDate& today)
             const QString to = recipients.join(QLatin1Char(';'));
             sub_Envoi_EMail(true, to, circularSubject(today), QString(), QString(), true, failed, why);
             if (failed)
-                out.failures.append({to, failedText(to, why)});
+                out.failures.append({to, why});
             else
                 out.sent = 1;
             sub_Envoi_EMail_Close();
@@ -316,7 +337,7 @@ MailingOutcome sendReminders(const grid::Grid& table, ReminderKind kind, const Q
                 QString why;
                 sub_Envoi_EMail(true, p.address, p.text.subject, p.text.body, QString(), false, failed, why);
                 if (failed)
-                    out.failures.append({p.address, failedText(p.address, why)});
+                    out.failures.append({p.address, why});
                 else
                     ++out.sent;
                 // Stopped by the user: the run ends with this mail.

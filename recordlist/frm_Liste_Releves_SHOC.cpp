@@ -149,8 +149,6 @@ void frm_Liste_Releves_SHOC::buildListView()
     flx_Grille = new grid::GridView(&m_grid, fra_Grille);
     flx_Grille->setObjectName(QStringLiteral("flx_Grille"));
     flx_Grille->setHeaderSort(true);
-    // Thousands of records: the columns fit the records in sight.
-    flx_Grille->setFitsShownRows(true);
     m_grid.setObjectName(QStringLiteral("flx_Grille"));
     m_grid.setSelectionMode(grid::Grid::SelectionMode::ListBox);
     m_views->addWidget(flx_Grille);

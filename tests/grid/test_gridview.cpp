@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -919,19 +920,28 @@ TEST(GridViewFit, EachRowTakesTheHeightOfItsContents)
     }
 }
 
-TEST(GridViewFit, ColumnsOfALongListFitTheRowsAScreenShows)
+// Each column as wide as the widest of its texts, whichever row holds it, far out of sight or not:
+// a plain cell, a cell in a larger font, a title on two lines.
+TEST(GridViewFit, EachColumnTakesTheWidthOfItsWidestText)
 {
     GridView view;
-    fillRows(view, 2000, {}, {});
-    view.grid().setCell(500, 1, "un texte bien plus long que tous ceux des premières lignes");
-    view.fitColumnWidths(1, 1);
-    const int allRows = view.columnWidth(0);
-    view.setFitsShownRows(true);
-    view.fitColumnWidths(1, 1);
-    EXPECT_LT(view.columnWidth(0), allRows) << "row 500 is far below the rows shown";
-    view.grid().setCell(2, 1, "un texte bien plus long que tous ceux des premières lignes");
-    view.fitColumnWidths(1, 1);
-    EXPECT_EQ(view.columnWidth(0), allRows);
+    fillRows(view, 1500, {700}, {1200});
+    Grid& g = view.grid();
+    g.setCols(4);
+    g.setCell(1500, 1, "un texte bien plus long que tous ceux des autres lignes");
+    g.setCell(0, 3, "Un titre\rplus large que ses cellules");
+    view.fitColumnWidths(0, -1, 240);
+
+    const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    for (int c = 1; c < g.cols(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < g.rows(); ++r) {
+            const QFontMetrics drawnWith(view.indexOf(std::max(r, 1), c).data(Qt::FontRole).value<QFont>());
+            for (const QString& line : g.cell(r, c).split(u'\r'))
+                widest = std::max(widest, drawnWith.horizontalAdvance(line) + margin);
+        }
+        EXPECT_GE(view.columnWidth(c - 1), widest + GridView::twipsToPixels(240)) << "column " << c;
+    }
 }
 
 #include "test_gridview.moc"

@@ -107,8 +107,9 @@ TEST_F(DesktopMailTest, SentAtOnceTheMessageReadsBackWhole)
          message({"correspondant@exemple.fr"}, "Mirelot : Fichier EPS", "Fichier(s) EPS", {eps1}),
          {"Relevé Ferme 2010.FLX2009"},
          {allBytes()}},
-        {"two files to two recipients",
-         message({"a@exemple.fr", "b@exemple.org"}, "Mirelot : Fichier EPS", "Fichier(s) EPS", {eps1, eps2}),
+        {"two files to two recipients, one beginning with \"-\"",
+         message({"a@exemple.fr", "-oi@exemple.org"}, "Mirelot : Fichier EPS", "Fichier(s) EPS",
+                 {eps1, eps2}),
          {"Relevé Ferme 2010.FLX2009", "SHOC-01-002.FLX2009"},
          {allBytes(), "ligne 1\r\nligne 2\n"}},
         {"accented subject and body, no attachment",
@@ -264,14 +265,16 @@ TEST_F(DesktopMailTest, ComposeWindowGetsTheMessageAsAnArgumentList)
     const Row rows[] = {
         {"contact label: address only",
          message({"contact@exemple.fr"}, "", "", {}),
-         {"--utf8", "contact@exemple.fr"}},
-        {"circular: several recipients, subject, no body",
-         message({"a@exemple.fr", "b@exemple.fr"}, "STOC-EPS : circulaire du 15/06/2010", "", {}),
-         {"--utf8", "--subject", "STOC-EPS : circulaire du 15/06/2010", "a@exemple.fr", "b@exemple.fr"}},
+         {"--utf8", "mailto:contact@exemple.fr"}},
+        {"circular: several recipients, one of them beginning with \"-\", subject, no body",
+         message({"a@exemple.fr", "-oi@exemple.fr", "o'brien+1@exemple.fr"},
+                 "STOC-EPS : circulaire du 15/06/2010", "", {}),
+         {"--utf8", "--subject", "STOC-EPS : circulaire du 15/06/2010",
+          "mailto:a@exemple.fr,-oi@exemple.fr,o%27brien%2B1@exemple.fr"}},
         {"attachments with blanks, accents and shell characters",
          message({"c@exemple.fr"}, "Mirelot : Fichier EPS", "Fichier(s) EPS", {eps1, eps2}),
          {"--utf8", "--subject", "Mirelot : Fichier EPS", "--body", "Fichier(s) EPS", "--attach", eps1,
-          "--attach", eps2, "c@exemple.fr"}},
+          "--attach", eps2, "mailto:c@exemple.fr"}},
         {"no recipient: the user chooses one",
          message({}, "Sujet", "Ligne 1\nLigne 2", {}),
          {"--utf8", "--subject", "Sujet", "--body", "Ligne 1\nLigne 2"}},
@@ -318,7 +321,7 @@ TEST_F(DesktopMailTest, ComposeWindowFailureAndClientThatStaysOpen)
     EXPECT_TRUE(sent) << sent.error.toStdString();
     EXPECT_LT(t.elapsed(), 2500);
     EXPECT_EQ(testing_support::fakeArguments(xdgEmail),
-              QStringList({"--utf8", "--subject", "s", "--body", "t", "a@exemple.fr"}));
+              QStringList({"--utf8", "--subject", "s", "--body", "t", "mailto:a@exemple.fr"}));
 }
 
 namespace {

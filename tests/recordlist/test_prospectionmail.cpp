@@ -146,15 +146,23 @@ TEST_F(ProspectionMailTest, RemindersGoToEachSiteWithAnAddressWordedFromTheCurre
     EXPECT_TRUE(env.pointer().shapes().isEmpty());
 }
 
+// Mails that failed are listed, the first ten with their reasons and the others counted, so that
+// the box of a mail service down for every observer stays within the screen.
 TEST_F(ProspectionMailTest, OnlyAcceptedMailsCountAndAMailServiceThatCannotBeOpenedIsReported)
 {
+    for (int i = 0; i < 10; ++i) {
+        const QString place = QStringLiteral("R%1").arg(i);
+        prospection_samples::save(env.dataFolder(), {place, 2008, 1, place.toLower() + "@exemple.example"});
+    }
+    SummaryCache cache;
+    fillProspectionGrid(readProspection(env.dataFolder(), cache), table);
     env.mail().sendError = "le serveur refuse le message";
     MailingOutcome o = sendReminders(table, ReminderKind::FirstPassage);
     EXPECT_EQ(o.sent, 0);
-    EXPECT_EQ(o.message,
-              "0 courriel de relance ont été envoyés.\n\n"
-              "Le courriel à p0@exemple.example n'a pas été envoyé : le serveur refuse le message\n\n"
-              "Le courriel à p2@exemple.example n'a pas été envoyé : le serveur refuse le message");
+    QString failed = "0 courriel de relance ont été envoyés.\n\n12 courriels n'ont pas été envoyés :";
+    for (const char* to : {"p0", "p2", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"})
+        failed += QStringLiteral("\n%1@exemple.example : le serveur refuse le message").arg(to);
+    EXPECT_EQ(o.message, failed + "\n...");
     EXPECT_EQ(o.style, platform::mb::OKOnly | platform::mb::Exclamation);
 
     env.mail().hasSendAtOnce = env.mail().hasComposeWindow = false;

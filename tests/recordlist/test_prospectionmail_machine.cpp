@@ -82,7 +82,7 @@ TEST(ProspectionMailMachine, EachReminderReachesSendmailAndTheCircularTheDesktop
     ASSERT_EQ(mail.composeArguments.size(), 1);
     EXPECT_EQ(mail.composeArguments[0],
               QStringList({"--utf8", "--subject", "STOC-EPS : circulaire du 15/06/2010",
-                           "serre@exemple.example", "baumes@exemple.example"}));
+                           "mailto:serre@exemple.example,baumes@exemple.example"}));
 }
 
 // No mail client installed: xdg-email names every opener it tried (some forty lines) and gives up.
