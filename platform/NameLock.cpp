@@ -183,16 +183,16 @@ bool stopped(const QString& lockPath, const LockFile& lock)
     return age > std::chrono::duration_cast<std::chrono::nanoseconds>(kForeignHolderBound).count();
 }
 
-// What a stopped copy left under way: a file set beside its name while a new one took it goes back
-// under the name when the name is empty, and goes when the name holds the new file.
-void finishUnderWay(const QString& lockPath, const Holder& holder)
+// What a stopped copy left under way on the name `file`, whose lock this copy now holds: a file set
+// beside its name while a new one took it goes back under the name when the name is empty, and
+// goes when the name holds the new file.
+void finishUnderWay(const QString& lockPath, const QString& file)
 {
     const QString aside = lockPath + kAsideMark;
     struct stat st;
-    if (::lstat(encoded(aside).constData(), &st) != 0 || holder.file.isEmpty() ||
-        holder.file.contains(QLatin1Char('/')))
+    if (::lstat(encoded(aside).constData(), &st) != 0 || file.isEmpty() || file.contains(QLatin1Char('/')))
         return;
-    const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + holder.file;
+    const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file;
     if (::lstat(encoded(named).constData(), &st) == 0)
         ::unlink(encoded(aside).constData());
     else
@@ -229,8 +229,8 @@ int makeExclusively(const QString& path, const QByteArray& text)
     return 0;
 }
 
-// The lock at lockPath, as judged (a stopped copy's), becomes this copy's: what it names is
-// finished and the lock made again with text (by any user who may write in the folder, as a
+// The lock at lockPath, as judged (a stopped copy's), becomes this copy's: the lock is made again
+// with text (by any user who may write in the folder, as a
 // removal is). False when another copy took it first, or holds the lock of the lock.
 bool takeOver(const QString& lockPath, const LockFile& judged, const QByteArray& text)
 {
@@ -246,10 +246,8 @@ bool takeOver(const QString& lockPath, const LockFile& judged, const QByteArray&
     // made while it stands: the one found is still the one judged, and the first lock made after it
     // goes is the next holder, this copy or another.
     bool taken = false;
-    if (sameLock(judged, readLock(lockPath))) {
-        finishUnderWay(lockPath, parseHolder(judged.text));
+    if (sameLock(judged, readLock(lockPath)))
         taken = ::unlink(encoded(lockPath).constData()) == 0 && makeExclusively(lockPath, text) == 0;
-    }
     ::unlink(encoded(guard).constData());
     return taken;
 }
@@ -335,6 +333,7 @@ Result NameLocks::take(const QStringList& paths)
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::microseconds(20'000));
         }
+        finishUnderWay(lockPath, QFileInfo(path).fileName());
         m_locks << lockPath;
         m_tokens << token;
     }
@@ -364,8 +363,10 @@ int finishStaleNameLocks(const QString& folder)
         if (!held.exists || !stopped(entry.filePath(), held))
             continue;
         const QString token = newToken();
-        if (!takeOver(entry.filePath(), held, holderText(token, parseHolder(held.text).file)))
+        const QString file = parseHolder(held.text).file;
+        if (!takeOver(entry.filePath(), held, holderText(token, file)))
             continue;
+        finishUnderWay(entry.filePath(), file);
         if (parseHolder(readLock(entry.filePath()).text).token == token &&
             ::unlink(encoded(entry.filePath()).constData()) == 0)
             ++removed;

@@ -12,8 +12,9 @@
 // the process's start, a token of its own) and the file's name. A holder on this machine is alive
 // while its process is; one on another machine is taken for stopped once its lock is older than
 // kForeignHolderBound by the folder's own clock. A stopped holder's lock is taken over by the next
-// copy that needs it, or by the next start, after finishing what it names (a file set beside its
-// name for a moment, on a folder whose rename cannot replace a file).
+// copy that needs it, or by the next start, and whoever holds a name's lock first finishes what a
+// stopped copy left under way on it (a file set beside its name for a moment, on a folder whose
+// rename cannot replace a file).
 
 #include "platform/Result.h"
 
