@@ -27,8 +27,11 @@ using testing_support::writeBytes;
 
 namespace {
 
-const QString kRecord = QStringLiteral("SHOC-80~Amiens~Passage N1.FLX2009");
-const QString kOther = QStringLiteral("SHOC-80~Amiens bis~Passage N1.FLX2009");
+// Names of the longest length a folder takes (255 bytes), which keep it through every step.
+const QString kRecord = QStringLiteral("SHOC-80~Amiens~") + QString(221, QLatin1Char('A')) +
+                        QStringLiteral("~Passage N1.FLX2009");
+const QString kOther = QStringLiteral("SHOC-80~Amiens~") + QString(110, QChar(0xE9)) + QStringLiteral("e") +
+                       QStringLiteral("~Passage N1.FLX2009");
 
 QStringList names(const QString& folder, bool hidden)
 {
@@ -66,8 +69,8 @@ class KilledWriteTest : public ::testing::TestWithParam<int>
 };
 
 // Killed after any step of a replacement, a new file, a rename by a save or a rename alone, then
-// started again: the file is under one name, with its former content or its new one, and the
-// folder holds nothing else; the next write takes the names' locks at once.
+// started again: the file is under one name, whole however long, with its former content or its
+// new one, and the folder holds nothing else; the next write takes the names' locks at once.
 TEST_P(KilledWriteTest, AKilledCopyLeavesEachFileUnderOneNameAndNothingElse)
 {
     struct Case
