@@ -330,9 +330,6 @@ platform::Result common::renameFile(const QString& source, const QString& cible)
     for (const QFileInfo& f : {from, target})
         if (platform::Result plain = checkPlainName(f.path(), f.fileName()); !plain)
             return plain;
-    const QString existing = common::findFile(target.path(), target.fileName());
-    if (!existing.isEmpty() && QFileInfo(existing).canonicalFilePath() != from.canonicalFilePath())
-        return platform::Result::failure(QStringLiteral("Le fichier %1 existe déjà.").arg(existing));
     return platform::renameFile(source, cible);
 }
 

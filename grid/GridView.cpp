@@ -312,7 +312,7 @@ private:
         qreal sum = 0;
         for (const QChar c : text) {
             if (c.unicode() >= kEstimated)
-                return QFontMetricsF(m_font).horizontalAdvance(text);
+                return m_metrics.horizontalAdvance(text);
             qreal& advance = m_advances[c.unicode()];
             if (advance < 0)
                 advance = m_metrics.horizontalAdvance(c);

@@ -230,8 +230,8 @@ int makeExclusively(const QString& path, const QByteArray& text)
 }
 
 // The lock at lockPath, as judged (a stopped copy's), becomes this copy's: the lock is made again
-// with text (by any user who may write in the folder, as a
-// removal is). False when another copy took it first, or holds the lock of the lock.
+// with text (by any user who may write in the folder, as a removal is). False when another copy
+// took it first, or holds the lock of the lock.
 bool takeOver(const QString& lockPath, const LockFile& judged, const QByteArray& text)
 {
     const QString guard = lockPath + kTakeOverMark;
@@ -280,25 +280,6 @@ QString nameLockPath(const QString& path)
 }
 
 QString NameLocks::asideWhileReplaced(const QString& path) { return nameLockPath(path) + kAsideMark; }
-
-NameLocks::NameLocks(NameLocks&& other) noexcept
-    : m_locks(std::move(other.m_locks)), m_tokens(std::move(other.m_tokens))
-{
-    other.m_locks.clear();
-    other.m_tokens.clear();
-}
-
-NameLocks& NameLocks::operator=(NameLocks&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_locks = std::move(other.m_locks);
-        m_tokens = std::move(other.m_tokens);
-        other.m_locks.clear();
-        other.m_tokens.clear();
-    }
-    return *this;
-}
 
 Result NameLocks::take(const QStringList& paths)
 {

@@ -36,8 +36,6 @@ class NameLocks
 public:
     NameLocks() = default;
     ~NameLocks() { release(); }
-    NameLocks(NameLocks&& other) noexcept;
-    NameLocks& operator=(NameLocks&& other) noexcept;
     NameLocks(const NameLocks&) = delete;
     NameLocks& operator=(const NameLocks&) = delete;
 

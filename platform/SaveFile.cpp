@@ -323,6 +323,8 @@ GuardedResult changed(const QString& path, const FileVersion& found)
     return {GuardedResult::Changed, Result::success(), found, path};
 }
 
+GuardedResult gone(const QString& path) { return {GuardedResult::Gone, Result::success(), {}, path}; }
+
 // Renames source over target, whose name's lock the caller holds: in one step, or, on a folder
 // whose rename cannot replace a file, through the target set beside its name for a moment.
 int renameOver(const QString& source, const QString& target)
@@ -355,8 +357,7 @@ GuardedResult checkPlacement(const Placement& p, struct stat& present, bool& isP
     struct stat from = {};
     if (!p.from.isEmpty()) {
         if (::lstat(encoded(p.from).constData(), &from) != 0)
-            return errno == ENOENT ? GuardedResult{GuardedResult::Gone, Result::success(), {}, p.from}
-                                   : failedWrite(p.from, errno);
+            return errno == ENOENT ? gone(p.from) : failedWrite(p.from, errno);
         if (!S_ISREG(from.st_mode))
             return notPlainFile(p.from);
         if (const FileVersion found = fileVersion(p.from); !(found == p.fromExpected))
@@ -369,7 +370,7 @@ GuardedResult checkPlacement(const Placement& p, struct stat& present, bool& isP
         return notPlainFile(p.path);
     if (p.expected.exists()) {
         if (!isPresent)
-            return {GuardedResult::Gone, Result::success(), {}, p.path};
+            return gone(p.path);
         if (const FileVersion found = fileVersion(p.path); !(found == p.expected))
             return changed(p.path, found);
         return ok;
@@ -458,7 +459,7 @@ GuardedResult placeFile(const Placement& p, const QByteArray* bytes)
 GuardedResult replaceFile(const QString& path, const QByteArray& bytes, const FileVersion& expected)
 {
     if (!expected.exists())
-        return {GuardedResult::Gone, Result::success(), {}, path};
+        return gone(path);
     return placeFile({path, expected, {}, {}, -1}, &bytes);
 }
 
@@ -490,7 +491,7 @@ Result renameFile(const QString& from, const QString& to)
             return moved.result;
         case GuardedResult::Changed:
             if (moved.file != from)
-                return refused(fileErrorReason(EEXIST));
+                return Result::failure(QStringLiteral("Le fichier %1 existe déjà.").arg(moved.file));
             break;
         }
     }

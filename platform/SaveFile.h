@@ -128,7 +128,7 @@ Result saveNewFile(const QString& path, const QByteArray& bytes, FileVersion* wr
 
 // Gives the file at from the name to, never replacing a file of that name in any spelling (a
 // change of letter case of from's own name is a rename), under the names' locks. The failure names
-// the file and why; gone: from is not there.
+// the file and why: the file that has the name ("Le fichier ... existe déjà."), or from gone.
 Result renameFile(const QString& from, const QString& to);
 
 // Gives the file at from the name to where no file has that name exactly: 0, or the system error

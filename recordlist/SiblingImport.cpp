@@ -506,13 +506,16 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
     // The stored record is copied aside, as a deletion sets it aside, before the new one is written
     // over it: its name holds the one or the other at every moment. An older file of the record
     // (".FLX") is set aside once the new record is written.
-    const QString target = common::joinPath(store.folder(), name);
-    const QString stored = common::findFile(store.folder(), name);
-    if (stored.isEmpty()) {
-        if (const platform::Result written = platform::saveNewFile(target, bytes); !written.ok)
+    const auto storedAt = std::find_if(existing.cbegin(), existing.cend(),
+                                       [&](const QString& file) { return common::sameFileName(file, name); });
+    const QString storedName = storedAt == existing.cend() ? QString() : *storedAt;
+    if (storedName.isEmpty()) {
+        if (const platform::Result written =
+                platform::saveNewFile(common::joinPath(store.folder(), name), bytes);
+            !written.ok)
             return refused(written.error);
     } else {
-        const QString storedName = QFileInfo(stored).fileName();
+        const QString stored = common::joinPath(store.folder(), storedName);
         const record::SetAsideResult copied = store.copyAside(storedName, asked.value(storedName));
         if (!copied.result.ok)
             return refused(copied.result.error);
@@ -527,7 +530,7 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
         }
     }
     for (const QString& file : existing)
-        if (!common::sameFileName(file, QFileInfo(stored).fileName()))
+        if (file != storedName)
             if (const record::SetAsideResult moved = store.setAside(file); !moved.result.ok)
                 report.problems
                     << QStringLiteral("Le relevé « %1 » est importé. %2").arg(name, moved.result.error);
