@@ -28,6 +28,7 @@ struct FileSystemCalls
 enum PlacementStep : int {
     NamesLocked = 1,  // the names' locks taken, the new content written to its temporary file
     ContentWritten,   // the new content synced
+    VersionsChecked,  // the files found the versions expected, nothing yet renamed
     FormerNameLeft,   // a renamed file under its new name, its former content still in it
     SetAside,         // on a folder whose rename cannot replace: the file replaced beside its name
     NewContentPlaced, // the new content under the name, the locks still held

@@ -1,18 +1,23 @@
 #include "platform/NameLock.h"
 
 #include "platform/FileSystemCalls.h"
+#include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -39,10 +44,10 @@ QString thisMachine()
 
 // The whole of a small file of the system (in /proc), read without Qt's buffering; empty when it
 // cannot be read.
-QByteArray systemFile(const char* path)
+QByteArray systemFile(const QByteArray& path)
 {
     char buffer[1024];
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return QByteArray();
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -50,19 +55,19 @@ QByteArray systemFile(const char* path)
     return n > 0 ? QByteArray(buffer, n) : QByteArray();
 }
 
-// What tells this boot of the machine from the others: a process number means nothing after it.
-const QString& bootId()
+QString systemLink(const char* path)
 {
-    static const QString id = QString::fromLatin1(systemFile("/proc/sys/kernel/random/boot_id")).trimmed();
-    return id;
+    char buffer[256];
+    const ssize_t n = ::readlink(path, buffer, sizeof buffer);
+    return n > 0 ? QString::fromLatin1(buffer, n) : QString();
 }
 
-// When the process started, in the system's ticks since the boot (the 22nd field of its stat);
-// -1 when there is no such process. With its number, it tells a process from a later one that
-// took the number again.
-qint64 processStart(qint64 pid)
+// When the process whose /proc folder is given started, in the system's ticks since the boot (the
+// 22nd field of its stat); -1 when it cannot be read. With its number, it tells a process from a
+// later one that took the number again.
+qint64 processStart(const QByteArray& procFolder)
 {
-    const QByteArray stat = systemFile(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
+    const QByteArray stat = systemFile(procFolder + "/stat");
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return -1;
@@ -71,32 +76,58 @@ qint64 processStart(qint64 pid)
     return fields.size() > 19 ? fields[19].toLongLong() : -1;
 }
 
-struct Holder
+struct Self
 {
-    QString machine;
-    QString boot;
-    qint64 pid = -1;
-    qint64 start = -1;
-    QString token;
-    QString file; // the name of the file locked
+    LockHolder holder;
+    // Whether /proc shows the processes of this copy's namespace, by their numbers in it (a copy
+    // started in a namespace of its own may see its parent's /proc).
+    bool procIsOurs = false;
+};
+
+const Self& self()
+{
+    static const Self s = [] {
+        Self out;
+        out.holder.boot = QString::fromLatin1(systemFile("/proc/sys/kernel/random/boot_id")).trimmed();
+        out.holder.processNamespace = systemLink("/proc/self/ns/pid");
+        out.holder.process = ::getpid();
+        out.holder.start = processStart("/proc/self");
+        out.procIsOurs = systemLink("/proc/self") == QString::number(out.holder.process);
+        return out;
+    }();
+    return s;
+}
+
+// The tokens of the locks this process holds now: a lock naming this process with another token
+// is one that it failed to remove.
+QMutex g_heldMutex;
+QSet<QString> g_held;
+
+bool heldHere(const QString& token)
+{
+    const QMutexLocker lock(&g_heldMutex);
+    return g_held.contains(token);
+}
+
+void setHeld(const QString& token, bool held)
+{
+    const QMutexLocker lock(&g_heldMutex);
+    if (held)
+        g_held.insert(token);
+    else
+        g_held.remove(token);
+}
+
+struct ParsedHolder
+{
+    LockHolder holder;
     bool complete = false;
 };
 
-QByteArray holderText(const QString& token, const QString& file)
+ParsedHolder parseHolder(const QByteArray& text)
 {
-    static const qint64 pid = ::getpid();
-    static const qint64 start = processStart(pid);
-    return QStringLiteral("Mirelot\nmachine=%1\nboot=%2\nprocess=%3\nstart=%4\ntoken=%5\nfile=%6\nend\n")
-        .arg(thisMachine(), bootId())
-        .arg(pid)
-        .arg(start)
-        .arg(token, file)
-        .toUtf8();
-}
-
-Holder parseHolder(const QByteArray& text)
-{
-    Holder h;
+    ParsedHolder out;
+    LockHolder& h = out.holder;
     for (const QByteArray& line : text.split('\n')) {
         const qsizetype eq = line.indexOf('=');
         const QByteArray key = eq < 0 ? line : line.left(eq);
@@ -105,44 +136,78 @@ Holder parseHolder(const QByteArray& text)
             h.machine = value;
         else if (key == "boot")
             h.boot = value;
+        else if (key == "namespace")
+            h.processNamespace = value;
         else if (key == "process")
-            h.pid = value.toLongLong();
+            h.process = value.toLongLong();
         else if (key == "start")
             h.start = value.toLongLong();
         else if (key == "token")
             h.token = value;
         else if (key == "file")
             h.file = value;
+        else if (key == "left")
+            h.left = value == QLatin1String("1");
         else if (key == "end")
-            h.complete = !h.token.isEmpty();
+            out.complete = !h.token.isEmpty();
     }
-    return h;
+    return out;
 }
 
-// A lock file as read: its content and which file it was.
+// A lock's name as found: nothing, a plain file (with its content, when it can be read), or
+// something else, which is never opened.
 struct LockFile
 {
-    bool exists = false;
+    LockState kind = LockState::Free; // Free, Live (a plain file) or NotAFile
+    QString notAFileReason;
     dev_t device = 0;
     ino_t inode = 0;
     qint64 modifiedNs = 0;
+    bool readable = false;
     QByteArray text;
+
+    bool isFile() const { return kind == LockState::Live; }
 };
+
+qint64 nanoseconds(const struct timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
 LockFile readLock(const QString& path)
 {
     LockFile out;
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return out;
+    const QByteArray name = encoded(path);
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        out.exists = true;
+    if (::lstat(name.constData(), &st) != 0)
+        return out;
+    const auto notAFile = [&out](const QString& why) {
+        out.kind = LockState::NotAFile;
+        out.notAFileReason = why;
+        return out;
+    };
+    if (!S_ISREG(st.st_mode))
+        return notAFile(notPlainFileReason(path));
+    out.kind = LockState::Live;
+    out.device = st.st_dev;
+    out.inode = st.st_ino;
+    out.modifiedNs = nanoseconds(st.st_mtim);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return LockFile();
+        if (errno == ELOOP)
+            return notAFile(notPlainFileReason(path));
+        return out; // there, but not readable by this user: judged by its age alone
+    }
+    if (::fstat(fd, &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return notAFile(notPlainFileReason(path));
+        }
         out.device = st.st_dev;
         out.inode = st.st_ino;
-        out.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        out.modifiedNs = nanoseconds(st.st_mtim);
         char buffer[4096];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        out.readable = n >= 0;
         if (n > 0)
             out.text = QByteArray(buffer, n);
     }
@@ -152,7 +217,7 @@ LockFile readLock(const QString& path)
 
 bool sameLock(const LockFile& a, const LockFile& b)
 {
-    return a.exists && b.exists && a.device == b.device && a.inode == b.inode && a.text == b.text;
+    return a.isFile() && b.isFile() && a.device == b.device && a.inode == b.inode && a.text == b.text;
 }
 
 // The time of the folder's own clock, in nanoseconds: that of a file made there now (a folder
@@ -162,41 +227,85 @@ qint64 folderNow(const QString& folder)
     QTemporaryFile probe(folder + QStringLiteral("/.mirelot-XXXXXX"));
     struct stat st;
     if (probe.open() && ::fstat(probe.handle(), &st) == 0)
-        return qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        return nanoseconds(st.st_mtim);
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-// Whether the copy that made the lock has stopped: on this machine, its process is gone (or the
-// machine started again since); elsewhere, or when the lock says nothing readable (a copy stopped
-// between making it and writing it), the lock is older than the bound by the folder's clock.
+enum class Process { Running, Gone, Unseen };
+
+// The process of this copy's namespace with that number and start.
+Process processState(qint64 pid, qint64 start)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return Process::Unseen;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return Process::Gone;
+    if (!self().procIsOurs)
+        return Process::Unseen;
+    const qint64 found = processStart("/proc/" + QByteArray::number(pid));
+    if (found < 0)
+        return Process::Unseen; // hidden from this user (/proc mounted with hidepid), or just gone
+    return found == start ? Process::Running : Process::Gone;
+}
+
+// Whether the copy that made the lock has stopped. A holder of this very namespace of this boot of
+// this machine is judged by its process; this copy itself holds only the locks it knows it holds.
+// Any other, or a lock that says nothing readable (a copy stopped between making it and writing
+// it, a lock another user left unreadable), is judged by the lock's age by the folder's clock.
 bool stopped(const QString& lockPath, const LockFile& lock)
 {
-    const Holder h = parseHolder(lock.text);
-    if (h.complete && h.machine == thisMachine()) {
-        if (h.boot != bootId())
-            return true;
-        return h.start < 0 || processStart(h.pid) != h.start;
+    const ParsedHolder parsed = parseHolder(lock.text);
+    const LockHolder& h = parsed.holder;
+    const LockHolder& me = self().holder;
+    if (parsed.complete && h.left)
+        return true;
+    if (parsed.complete && h.machine == thisMachine() && !me.boot.isEmpty() && h.boot == me.boot &&
+        !me.processNamespace.isEmpty() && h.processNamespace == me.processNamespace) {
+        if (h.process == me.process && h.start == me.start)
+            return !heldHere(h.token);
+        if (const Process p = processState(h.process, h.start); p != Process::Unseen)
+            return p == Process::Gone;
     }
     const qint64 age = folderNow(QFileInfo(lockPath).absolutePath()) - lock.modifiedNs;
     return age > std::chrono::duration_cast<std::chrono::nanoseconds>(kForeignHolderBound).count();
 }
 
+// "Le fichier « path » ne peut pas être écrit : le fichier caché « hidden », qui ... ."
+Result notAFileFailure(const QString& path, const QString& hidden, const QString& role, const QString& why)
+{
+    return Result::failure(writeFailureText(
+        path, QStringLiteral("le fichier caché « %1 », %2, n'est pas un fichier fait par le programme (%3) : "
+                             "il doit être supprimé à la main pour que ce fichier puisse être enregistré")
+                  .arg(QDir::toNativeSeparators(hidden), role, why)));
+}
+
+Result lockNotAFile(const QString& path, const QString& lockPath, const QString& why)
+{
+    return notAFileFailure(path, lockPath, QStringLiteral("qui lui sert de verrou"), why);
+}
+
 // What a stopped copy left under way on the name `file`, whose lock this copy now holds: a file set
 // beside its name while a new one took it goes back under the name when the name is empty, and
-// goes when the name holds the new file.
-void finishUnderWay(const QString& lockPath, const QString& file)
+// goes when the name holds the new file. Fails when it cannot go back: it stays beside the name.
+Result finishUnderWay(const QString& lockPath, const QString& file)
 {
     const QString aside = lockPath + kAsideMark;
     struct stat st;
     if (::lstat(encoded(aside).constData(), &st) != 0 || file.isEmpty() || file.contains(QLatin1Char('/')))
-        return;
+        return Result::success();
     const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file;
-    if (::lstat(encoded(named).constData(), &st) == 0)
+    if (!S_ISREG(st.st_mode))
+        return notAFileFailure(named, aside, QStringLiteral("où il attend pendant qu'il est remplacé"),
+                               notPlainFileReason(aside));
+    if (::lstat(encoded(named).constData(), &st) == 0) {
         ::unlink(encoded(aside).constData());
-    else
-        fileSystemCalls().rename(encoded(aside).constData(), encoded(named).constData());
+        return Result::success();
+    }
+    if (fileSystemCalls().rename(encoded(aside).constData(), encoded(named).constData()) == 0)
+        return Result::success();
+    return Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(errno))));
 }
 
 bool writeWhole(int fd, const QByteArray& bytes)
@@ -211,14 +320,17 @@ bool writeWhole(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Makes the file at path exclusively with the text: 0, or the system's error (EEXIST when it is
-// there).
+// Makes the file at path exclusively with the text, readable by the folder's other users whatever
+// this user's file-creation mask, so that they can tell who holds it: 0, or the system's error
+// (EEXIST when something is there).
 int makeExclusively(const QString& path, const QByteArray& text)
 {
     const int fd =
-        ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return errno;
+    // A folder that keeps no modes (FAT, SMB without its unix extensions) refuses it harmlessly.
+    static_cast<void>(::fchmod(fd, 0644));
     const bool written = writeWhole(fd, text);
     const int err = errno;
     ::close(fd);
@@ -229,18 +341,22 @@ int makeExclusively(const QString& path, const QByteArray& text)
     return 0;
 }
 
+enum class TakeOver { Taken, NotTaken, GuardNotAFile };
+
 // The lock at lockPath, as judged (a stopped copy's), becomes this copy's: the lock is made again
-// with text (by any user who may write in the folder, as a removal is). False when another copy
+// with text (by any user who may write in the folder, as a removal is). NotTaken when another copy
 // took it first, or holds the lock of the lock.
-bool takeOver(const QString& lockPath, const LockFile& judged, const QByteArray& text)
+TakeOver takeOver(const QString& lockPath, const LockFile& judged, const QByteArray& text)
 {
     const QString guard = lockPath + kTakeOverMark;
     if (const int err = makeExclusively(guard, text); err != 0) {
         // A copy stopped while it was taking over: its lock of the lock goes the same way.
-        if (const LockFile other = readLock(guard); err == EEXIST && other.exists && stopped(guard, other))
-            if (sameLock(other, readLock(guard)))
-                ::unlink(encoded(guard).constData());
-        return false;
+        const LockFile other = readLock(guard);
+        if (other.kind == LockState::NotAFile)
+            return TakeOver::GuardNotAFile;
+        if (err == EEXIST && other.isFile() && stopped(guard, other) && sameLock(other, readLock(guard)))
+            ::unlink(encoded(guard).constData());
+        return TakeOver::NotTaken;
     }
     // Under the lock of the lock, the stopped copy's lock is removed by no one else, and no lock is
     // made while it stands: the one found is still the one judged, and the first lock made after it
@@ -249,18 +365,26 @@ bool takeOver(const QString& lockPath, const LockFile& judged, const QByteArray&
     if (sameLock(judged, readLock(lockPath)))
         taken = ::unlink(encoded(lockPath).constData()) == 0 && makeExclusively(lockPath, text) == 0;
     ::unlink(encoded(guard).constData());
-    return taken;
+    return taken ? TakeOver::Taken : TakeOver::NotTaken;
 }
 
 QString newToken() { return QString::number(QRandomGenerator::global()->generate64(), 16); }
 
+QByteArray holderText(const QString& token, const QString& file)
+{
+    LockHolder h = thisCopyHolder();
+    h.token = token;
+    h.file = file;
+    return lockText(h);
+}
+
 QString busyReason(const QString& path, const LockFile& lock)
 {
-    const Holder h = parseHolder(lock.text);
-    const QString who = h.complete
+    const ParsedHolder parsed = parseHolder(lock.text);
+    const QString who = parsed.complete
                             ? QStringLiteral("la copie du programme de la machine « %1 » (processus %2)")
-                                  .arg(h.machine)
-                                  .arg(h.pid)
+                                  .arg(parsed.holder.machine)
+                                  .arg(parsed.holder.process)
                             : QStringLiteral("une autre copie du programme");
     return QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2 l'enregistre en ce moment. Veuillez "
                           "réessayer dans un instant ; un verrou laissé par une copie arrêtée sur une autre "
@@ -269,7 +393,62 @@ QString busyReason(const QString& path, const LockFile& lock)
         .arg(kForeignHolderBound.count());
 }
 
+// Marks the lock, still this copy's, as given up with work under way: its text says so, written
+// over in place (no new file, which a folder whose rename cannot replace would not let take its
+// name).
+void markLeft(const QString& lockPath, const QString& token)
+{
+    ParsedHolder parsed = parseHolder(readLock(lockPath).text);
+    if (parsed.holder.token != token)
+        return;
+    parsed.holder.left = true;
+    const QByteArray text = lockText(parsed.holder);
+    const int fd = ::open(encoded(lockPath).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size())
+        static_cast<void>(::ftruncate(fd, text.size()));
+    ::close(fd);
+}
+
 } // namespace
+
+QString asideNotBackReason(const QString& aside, const QString& why)
+{
+    return QStringLiteral(
+               "le fichier qu'il remplace, mis de côté sous « %1 », ne peut pas reprendre son nom (%2) ; "
+               "il le reprendra au prochain enregistrement de ce fichier ou au prochain démarrage "
+               "du programme")
+        .arg(QDir::toNativeSeparators(aside), why);
+}
+
+LockHolder thisCopyHolder()
+{
+    LockHolder h = self().holder;
+    h.machine = thisMachine();
+    return h;
+}
+
+QByteArray lockText(const LockHolder& h)
+{
+    return QStringLiteral(
+               "Mirelot\nmachine=%1\nboot=%2\nnamespace=%3\nprocess=%4\nstart=%5\ntoken=%6\nfile=%7\n%8end\n")
+        .arg(h.machine, h.boot, h.processNamespace)
+        .arg(h.process)
+        .arg(h.start)
+        .arg(h.token, h.file, h.left ? QStringLiteral("left=1\n") : QString())
+        .toUtf8();
+}
+
+LockState nameLockState(const QString& lockPath)
+{
+    const LockFile lock = readLock(lockPath);
+    if (!lock.isFile())
+        return lock.kind;
+    return stopped(lockPath, lock) ? LockState::Stopped : LockState::Live;
+}
 
 QString nameLockPath(const QString& path)
 {
@@ -296,39 +475,64 @@ Result NameLocks::take(const QStringList& paths)
         const QByteArray text = holderText(token, QFileInfo(path).fileName());
         const auto until = std::chrono::steady_clock::now() + kLockWait;
         auto pause = std::chrono::microseconds(200);
+        const auto fail = [this](Result why) {
+            release();
+            return why;
+        };
         for (;;) {
             const int err = makeExclusively(lockPath, text);
             if (err == 0)
                 break;
-            if (err != EEXIST) {
-                release();
-                return Result::failure(writeFailureText(path, fileErrorReason(err)));
-            }
+            if (err != EEXIST)
+                return fail(Result::failure(writeFailureText(path, fileErrorReason(err))));
             const LockFile held = readLock(lockPath);
-            if (held.exists && stopped(lockPath, held) && takeOver(lockPath, held, text))
-                break;
-            if (std::chrono::steady_clock::now() > until) {
-                release();
-                return Result::failure(busyReason(path, held));
+            if (held.kind == LockState::NotAFile)
+                return fail(lockNotAFile(path, lockPath, held.notAFileReason));
+            if (held.isFile() && stopped(lockPath, held)) {
+                const TakeOver t = takeOver(lockPath, held, text);
+                if (t == TakeOver::Taken)
+                    break;
+                if (t == TakeOver::GuardNotAFile)
+                    return fail(lockNotAFile(path, lockPath + kTakeOverMark,
+                                             notPlainFileReason(lockPath + kTakeOverMark)));
             }
+            if (std::chrono::steady_clock::now() > until)
+                return fail(Result::failure(busyReason(path, held)));
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::microseconds(20'000));
         }
-        finishUnderWay(lockPath, QFileInfo(path).fileName());
         m_locks << lockPath;
         m_tokens << token;
+        setHeld(token, true);
+        if (Result finished = finishUnderWay(lockPath, QFileInfo(path).fileName()); !finished) {
+            m_left << lockPath;
+            return fail(std::move(finished));
+        }
     }
     return Result::success();
 }
 
+void NameLocks::leaveUnderWay(const QString& path)
+{
+    const QString lock = nameLockPath(path);
+    if (m_locks.contains(lock) && !m_left.contains(lock))
+        m_left << lock;
+}
+
 void NameLocks::release()
 {
-    for (qsizetype i = 0; i < m_locks.size(); ++i)
+    for (qsizetype i = 0; i < m_locks.size(); ++i) {
+        setHeld(m_tokens[i], false);
         // Only while it is still this copy's: a lock taken over meanwhile is the other's.
-        if (parseHolder(readLock(m_locks[i]).text).token == m_tokens[i])
+        if (m_left.contains(m_locks[i]))
+            markLeft(m_locks[i], m_tokens[i]);
+        else if (const LockFile held = readLock(m_locks[i]);
+                 held.isFile() && parseHolder(held.text).holder.token == m_tokens[i])
             ::unlink(encoded(m_locks[i]).constData());
+    }
     m_locks.clear();
     m_tokens.clear();
+    m_left.clear();
 }
 
 int finishStaleNameLocks(const QString& folder)
@@ -341,14 +545,19 @@ int finishStaleNameLocks(const QString& folder)
         if (name.size() != kLockPrefix.size() + 16)
             continue; // the lock of a lock, or a file set aside: each goes with its lock
         const LockFile held = readLock(entry.filePath());
-        if (!held.exists || !stopped(entry.filePath(), held))
+        if (!held.isFile() || !stopped(entry.filePath(), held))
             continue;
         const QString token = newToken();
-        const QString file = parseHolder(held.text).file;
-        if (!takeOver(entry.filePath(), held, holderText(token, file)))
+        const QString file = parseHolder(held.text).holder.file;
+        if (takeOver(entry.filePath(), held, holderText(token, file)) != TakeOver::Taken)
             continue;
-        finishUnderWay(entry.filePath(), file);
-        if (parseHolder(readLock(entry.filePath()).text).token == token &&
+        // A file that cannot go back yet keeps its lock, given up again, for the next copy.
+        if (!finishUnderWay(entry.filePath(), file).ok) {
+            markLeft(entry.filePath(), token);
+            continue;
+        }
+        if (const LockFile mine = readLock(entry.filePath());
+            mine.isFile() && parseHolder(mine.text).holder.token == token &&
             ::unlink(encoded(entry.filePath()).constData()) == 0)
             ++removed;
     }

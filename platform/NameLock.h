@@ -8,24 +8,31 @@
 //
 // The lock file is named ".mirelot-verrou-" and sixteen hexadecimal digits taken from the name as
 // the folder compares names (letter case and composed accents folded), so that every name, however
-// long, has one, and two spellings of one name share it. It holds its holder (machine, process,
-// the process's start, a token of its own) and the file's name. A holder on this machine is alive
-// while its process is; one on another machine is taken for stopped once its lock is older than
-// kForeignHolderBound by the folder's own clock. A stopped holder's lock is taken over by the next
-// copy that needs it, or by the next start, and whoever holds a name's lock first finishes what a
-// stopped copy left under way on it (a file set beside its name for a moment, on a folder whose
-// rename cannot replace a file).
+// long, has one, and two spellings of one name share it. It is readable by every user of the
+// folder and holds its holder (machine, boot, process-number namespace, process, the process's
+// start, a token of its own) and the file's name.
+//
+// A holder is judged by its process only when its machine, its boot and its namespace are this
+// copy's: it is alive while its process is. Any other holder (another machine, a machine of the
+// same name, a copy in a sandbox of its own, one whose process this copy cannot see), and a lock
+// that cannot be read, is taken for stopped once its lock is older than kForeignHolderBound by the
+// folder's own clock. A stopped holder's lock is taken over by the next copy that needs it, or by
+// the next start, and whoever holds a name's lock first finishes what a stopped copy left under way
+// on it (a file set beside its name for a moment, on a folder whose rename cannot replace a file).
+// Anything at a lock's name that is not a plain file was not made by the program: it is never
+// opened, followed nor removed, and the write fails at once, saying so.
 
 #include "platform/Result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <chrono>
 
 namespace platform {
 
-// How long a lock of another machine may stand before it is taken for a stopped copy's: far
-// above the time of any save, which holds a lock for milliseconds.
+// How long a lock judged by its age may stand before it is taken for a stopped copy's: far above
+// the time of any save, which holds a lock for milliseconds.
 inline constexpr std::chrono::seconds kForeignHolderBound{30};
 // How long a copy waits for a lock that a live copy holds before saying so.
 inline constexpr std::chrono::milliseconds kLockWait{3000};
@@ -43,7 +50,12 @@ public:
     // copies never wait for each other. A lock that a live copy holds is waited for kLockWait,
     // then the failure names the file and its holder; none is kept then.
     Result take(const QStringList& paths);
+    // Removes the locks held, but those left with work under way (leaveUnderWay).
     void release();
+    // The lock of path, held, stays when released, marked as given up with work under way on the
+    // name (its file beside it, which could not go back): the next copy that needs it, this one
+    // included, or the next start takes it over at once and finishes the work.
+    void leaveUnderWay(const QString& path);
 
     // Where a file replaced on a folder whose rename cannot replace a file waits, beside its
     // name, while the new one takes the name; the lock of path is held. A stopped copy's is put
@@ -53,13 +65,46 @@ public:
 private:
     QStringList m_locks; // the lock files held
     QStringList m_tokens;
+    QStringList m_left; // the lock files to leave with work under way
 };
 
 // The lock file of the file at path.
 QString nameLockPath(const QString& path);
 
 // Finishes and removes the locks that stopped copies left in the folder (at the start). Locks of
-// live copies are left alone. Returns how many were removed.
+// live copies, and anything that is not a plain file, are left alone. Returns how many were
+// removed.
 int finishStaleNameLocks(const QString& folder);
+
+// Why a save failed when the file it replaces, set beside its name (aside), could not go back under
+// it: what the system said (why), and when it goes back.
+QString asideNotBackReason(const QString& aside, const QString& why);
+
+// Who a lock names as its holder.
+struct LockHolder
+{
+    QString machine;
+    QString boot;             // the boot of the machine: a process number means nothing after it
+    QString processNamespace; // the namespace of the process numbers, as the system names it
+    qint64 process = -1;      // its number in that namespace
+    qint64 start = -1;        // its start, in the system's ticks since the boot
+    QString token;
+    QString file; // the name of the file locked
+    bool left = false;
+};
+
+// This copy as a lock names it (no token, no file).
+LockHolder thisCopyHolder();
+// The text of a lock naming its holder.
+QByteArray lockText(const LockHolder& holder);
+
+// What stands at a lock's name, as a copy that wants the lock judges it.
+enum class LockState {
+    Free,     // nothing
+    Live,     // a lock its holder may still be using: waited for
+    Stopped,  // a lock its holder left: taken over at once
+    NotAFile, // a link, a folder, a FIFO...: never touched
+};
+LockState nameLockState(const QString& lockPath);
 
 } // namespace platform

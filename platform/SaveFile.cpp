@@ -326,27 +326,34 @@ GuardedResult changed(const QString& path, const FileVersion& found)
 GuardedResult gone(const QString& path) { return {GuardedResult::Gone, Result::success(), {}, path}; }
 
 // Renames source over target, whose name's lock the caller holds: in one step, or, on a folder
-// whose rename cannot replace a file, through the target set beside its name for a moment.
-int renameOver(const QString& source, const QString& target)
+// whose rename cannot replace a file, through the target set beside its name for a moment. A
+// target that cannot go back under its name after a failure stays beside it with its lock, left
+// with the work under way: the next copy that needs the name, or the next start, puts it back.
+Result renameOver(const QString& source, const QString& target, NameLocks& locks)
 {
     const FileSystemCalls& calls = fileSystemCalls();
     if (calls.rename(encoded(source).constData(), encoded(target).constData()) == 0)
-        return 0;
+        return Result::success();
     const int err = errno;
     struct stat st;
     if ((err != EEXIST && err != EACCES && err != EPERM) || ::lstat(encoded(target).constData(), &st) != 0)
-        return err;
-    const QByteArray aside = encoded(NameLocks::asideWhileReplaced(target));
-    if (calls.rename(encoded(target).constData(), aside.constData()) != 0)
-        return err;
+        return failure(target, err);
+    const QString aside = NameLocks::asideWhileReplaced(target);
+    if (calls.rename(encoded(target).constData(), encoded(aside).constData()) != 0)
+        return failure(target, err);
     calls.stepReached(SetAside);
     if (calls.rename(encoded(source).constData(), encoded(target).constData()) != 0) {
         const int second = errno;
-        calls.rename(aside.constData(), encoded(target).constData()); // the old file back in its name
-        return second;
+        if (calls.rename(encoded(aside).constData(), encoded(target).constData()) != 0) {
+            locks.leaveUnderWay(target);
+            return failure(target, second,
+                           fileErrorReason(second) + QStringLiteral(" ; ") +
+                               asideNotBackReason(aside, fileErrorReason(errno)));
+        }
+        return failure(target, second);
     }
-    ::unlink(aside.constData());
-    return 0;
+    ::unlink(encoded(aside).constData());
+    return Result::success();
 }
 
 // The checks of placeFile under the locks: Done (a name free, or the versions expected) or the
@@ -421,6 +428,7 @@ GuardedResult placeFile(const Placement& p, const QByteArray* bytes)
     bool isPresent = false;
     if (GuardedResult checked = checkPlacement(p, present, isPresent); checked.outcome != GuardedResult::Done)
         return checked;
+    fileSystemCalls().stepReached(VersionsChecked);
 
     // The mode of the file replaced, or of the one renamed (never a link's).
     const int mode = p.mode >= 0         ? p.mode
@@ -439,16 +447,25 @@ GuardedResult placeFile(const Placement& p, const QByteArray* bytes)
     // A record renamed by its save takes its new name first, so that it bears one name at every
     // moment, then its new content.
     if (!p.from.isEmpty()) {
-        if (const int err = renameOver(p.from, p.path); err != 0)
-            return failedWrite(p.path, err);
+        if (Result renamed = renameOver(p.from, p.path, locks); !renamed) {
+            GuardedResult refused{GuardedResult::Failed, std::move(renamed), {}, {}};
+            refused.renameRefused = true;
+            return refused;
+        }
         fileSystemCalls().stepReached(FormerNameLeft);
     }
     if (out) {
-        if (const int err = renameOver(out->fileName(), p.path); err != 0) {
-            // The record goes back to its former name, where none had the new one.
-            if (!p.from.isEmpty() && !isPresent)
-                fileSystemCalls().rename(encoded(p.path).constData(), encoded(p.from).constData());
-            return failedWrite(p.path, err);
+        if (Result placed = renameOver(out->fileName(), p.path, locks); !placed) {
+            GuardedResult failed{GuardedResult::Failed, std::move(placed), {}, {}};
+            // The record goes back to its former name; where it cannot, the caller learns the name
+            // it bears now.
+            if (!p.from.isEmpty() &&
+                fileSystemCalls().rename(encoded(p.path).constData(), encoded(p.from).constData()) != 0) {
+                failed.movedWithoutContent = true;
+                failed.version = p.fromExpected;
+                failed.file = p.path;
+            }
+            return failed;
         }
         out->setAutoRemove(false);
         fileSystemCalls().stepReached(NewContentPlaced);

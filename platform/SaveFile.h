@@ -84,6 +84,11 @@ struct [[nodiscard]] GuardedResult
     Result result;       // ok when done; the reason when failed
     FileVersion version; // done: the file written; changed: the file found
     QString file;        // changed or gone: the path of the file found changed, or gone
+    // Failed: `from` could not take the name path; nothing changed.
+    bool renameRefused = false;
+    // Failed: `from` took the name path, then the new content failed and it could not go back
+    // under its former name: it bears the name path (file), with its former content (version).
+    bool movedWithoutContent = false;
 };
 
 // What a guarded write does in a shared folder (the data folder): the content goes to `path`,

@@ -364,8 +364,27 @@ SaveResult RecordStore::save(const SurveyRecord& record, const QString& openedFi
         placed = platform::placeFile(place, &bytes);
         if (placed.outcome == platform::GuardedResult::Done)
             break;
+        if (placed.outcome == platform::GuardedResult::Failed && placed.renameRefused && sameFile &&
+            !place.from.isEmpty()) {
+            // A folder that refuses a change of letter case alone: the record is saved under the
+            // name its file has, and the user is told.
+            out.notice = QStringLiteral("Le relevé est enregistré sous « %1 », mais ce fichier ne peut pas "
+                                        "prendre le nom « %2 ». %3")
+                             .arg(oldName, name, placed.result.error);
+            place.path = place.from;
+            place.expected = place.fromExpected;
+            place.from.clear();
+            continue;
+        }
         if (placed.outcome == platform::GuardedResult::Failed) {
             out.result = placed.result;
+            // The record took its new name, but not its content: the next save writes it there.
+            if (placed.movedWithoutContent) {
+                remember(oldName, {});
+                remember(QFileInfo(placed.file).fileName(), placed.version);
+                out.fileName = QFileInfo(placed.file).fileName();
+                out.listChanged = true;
+            }
             return out;
         }
         if (placed.outcome == platform::GuardedResult::Gone) {

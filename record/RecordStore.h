@@ -32,8 +32,11 @@ struct [[nodiscard]] SaveResult
     platform::Result result;
     // The user chose to keep the existing file of that name: nothing was written.
     bool declined = false;
-    // The name the record was written under.
+    // The name the record was written under; after a failure, the name its file took all the same
+    // (a rename whose new content could not be written), which the next save writes.
     QString fileName;
+    // Saved, with something the user must know (the file could not take the name's new case).
+    QString notice;
     // A file name appeared or went away: the record list must be read again.
     bool listChanged = false;
 };

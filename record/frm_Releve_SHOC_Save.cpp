@@ -87,9 +87,13 @@ frm_Releve_SHOC::SaveOutcome frm_Releve_SHOC::sub_Sauvegarder_Relevé()
     if (saved.declined)
         return SaveOutcome::Failed;
     if (!saved.result.ok) {
+        if (!saved.fileName.isEmpty())
+            m_storedFile = saved.fileName;
         platform::dialogs().ask(saved.result.error, mb::OKOnly | mb::Critical, common::kProgramName);
         return SaveOutcome::Failed;
     }
+    if (!saved.notice.isEmpty())
+        platform::dialogs().ask(saved.notice, mb::OKOnly | mb::Exclamation, common::kProgramName);
     m_modified = false;
     m_storedFile = saved.fileName; // a later save writes this file again, or renames it
     // The stored page shows the record as written, read only.

@@ -1,6 +1,7 @@
 // The locks of the names of a shared folder: a copy killed at any step of a guarded write leaves
 // each file under one name, old or new, and nothing that the next start or the next copy must
-// guess about; a lock is waited for only while its holder may be at work.
+// guess about; a lock is waited for only while its holder may be at work, whoever and wherever it
+// is; what the program did not make at a lock's name is never touched.
 
 #include "platform/FileSystemCalls.h"
 #include "platform/NameLock.h"
@@ -11,11 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,38 +147,73 @@ TEST(NameLocks, TheNextCopyFinishesWhatAKilledOneLeftUnderWay)
     EXPECT_TRUE(names(dir.path(), true).isEmpty());
 }
 
-// A lock is taken over at once when its holder has stopped: a process of this machine that is
-// gone, a lock of another machine older than the bound, a lock that says nothing and is as old.
-// A recent lock of another machine is waited for, then the write fails naming its holder; the
-// start leaves it alone.
+// What a lock's name holds, judged by a copy that wants it: a holder is judged by its process only
+// where this copy sees that process (same machine, boot and namespace), else by its lock's age; a
+// lock this very copy failed to remove, or one given up with work under way, is taken at once;
+// what is not a plain file is never taken. The write waits for a live holder, then names it; it
+// takes a stopped one's lock at once; the start leaves a live one's alone.
 TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
 {
-    char host[256] = {};
-    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    using platform::LockState;
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const auto stopRunning = qScopeGuard([running] {
+        ::kill(running, SIGKILL);
+        ::waitpid(running, nullptr, 0);
+    });
     const pid_t gone = ::fork();
     if (gone == 0)
         ::_exit(0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const auto holder = [](const QString& machine, qint64 pid) {
-        return QStringLiteral("Mirelot\nmachine=%1\nboot=%2\nprocess=%3\nstart=1\ntoken=ab12\nfile=%4\nend\n")
-            .arg(machine,
-                 QString::fromLatin1(readBytes(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed()))
-            .arg(pid)
-            .arg(kRecord)
-            .toUtf8();
+    const platform::LockHolder me = platform::thisCopyHolder();
+    ASSERT_FALSE(me.processNamespace.isEmpty());
+    const auto holder = [&me](const std::function<void(platform::LockHolder&)>& change) {
+        platform::LockHolder h = me;
+        h.token = QStringLiteral("ab12");
+        h.file = kRecord;
+        change(h);
+        return platform::lockText(h);
     };
+    const qint64 runningStart = [running] {
+        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(running));
+        return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19).toLongLong();
+    }();
     struct Case
     {
         const char* name;
         QByteArray lock;
         int ageSeconds;
-        bool waited;
+        LockState state;
+        bool written; // also tried by a write
     };
     const Case cases[] = {
-        {"a stopped process of this machine", holder(QString::fromUtf8(host), gone), 0, false},
-        {"another machine, long ago", holder(QStringLiteral("autre-machine"), 1234), 60, false},
-        {"a lock saying nothing, long ago", QByteArray(), 60, false},
-        {"another machine, now", holder(QStringLiteral("autre-machine"), 1234), 0, true},
+        {"this copy, a lock it failed to remove", holder([](auto&) {}), 0, LockState::Stopped, true},
+        {"a running process of this machine",
+         holder([&](auto& h) { h.process = running, h.start = runningStart; }), 0, LockState::Live, false},
+        {"a stopped process of this machine", holder([&](auto& h) { h.process = gone; }), 0,
+         LockState::Stopped, false},
+        {"this machine's name, another boot", holder([](auto& h) { h.boot = QStringLiteral("autre"); }), 0,
+         LockState::Live, false},
+        {"this machine's name, another boot, long ago",
+         holder([](auto& h) { h.boot = QStringLiteral("autre"); }), 60, LockState::Stopped, false},
+        {"a namespace of its own",
+         holder([](auto& h) { h.processNamespace = QStringLiteral("pid:[1]"), h.process = 1; }), 0,
+         LockState::Live, true},
+        {"a namespace of its own, long ago",
+         holder([](auto& h) { h.processNamespace = QStringLiteral("pid:[1]"), h.process = 1; }), 60,
+         LockState::Stopped, false},
+        {"another machine", holder([](auto& h) { h.machine = QStringLiteral("autre-machine"); }), 0,
+         LockState::Live, false},
+        {"another machine, long ago", holder([](auto& h) { h.machine = QStringLiteral("autre-machine"); }),
+         60, LockState::Stopped, true},
+        {"another machine, given up with work under way",
+         holder([](auto& h) { h.machine = QStringLiteral("autre-machine"), h.left = true; }), 0,
+         LockState::Stopped, false},
+        {"a lock saying nothing", QByteArray(), 0, LockState::Live, false},
+        {"a lock saying nothing, long ago", QByteArray(), 60, LockState::Stopped, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,15 +221,30 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
         const QString path = dir.filePath(kRecord);
         writeBytes(path, "ancien");
         const QString lock = platform::nameLockPath(path);
-        writeBytes(lock, c.lock);
-        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - c.ageSeconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), times, 0), 0);
-
+        const auto write = [&](const QByteArray& text, int mode = 0644) {
+            QFile::remove(lock);
+            writeBytes(lock, text);
+            ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), mode_t(mode)), 0);
+            const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - c.ageSeconds, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), times, 0), 0);
+        };
+        write(c.lock);
+        EXPECT_EQ(platform::nameLockState(lock), c.state);
+        if (::geteuid() != 0) {
+            // A lock another user left unreadable says nothing, but how old it is.
+            write(c.lock, 0);
+            EXPECT_EQ(platform::nameLockState(lock),
+                      c.ageSeconds > 30 ? LockState::Stopped : LockState::Live);
+            write(c.lock);
+        }
+        if (!c.written)
+            continue;
+        const bool live = c.state == LockState::Live;
         const GuardedResult written = platform::replaceFile(path, "nouveau", platform::fileVersion(path));
-        EXPECT_EQ(written.outcome, c.waited ? GuardedResult::Failed : GuardedResult::Done);
-        EXPECT_EQ(readBytes(path), c.waited ? "ancien" : "nouveau");
-        if (c.waited) {
-            EXPECT_TRUE(written.result.error.contains(QStringLiteral("« autre-machine » (processus 1234)")))
+        EXPECT_EQ(written.outcome, live ? GuardedResult::Failed : GuardedResult::Done);
+        EXPECT_EQ(readBytes(path), live ? "ancien" : "nouveau");
+        if (live) {
+            EXPECT_TRUE(written.result.error.contains(QStringLiteral("« %1 » (processus 1)").arg(me.machine)))
                 << written.result.error.toStdString();
             EXPECT_EQ(platform::finishStaleNameLocks(dir.path()), 0);
             EXPECT_EQ(readBytes(lock), c.lock);
@@ -197,4 +252,118 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
             EXPECT_TRUE(names(dir.path(), true).isEmpty());
         }
     }
+
+    // A lock this copy holds is its own while it holds it, and readable by every user whatever the
+    // file-creation mask.
+    QTemporaryDir dir;
+    const mode_t mask = ::umask(077);
+    platform::NameLocks held;
+    ASSERT_TRUE(held.take({dir.filePath(kRecord)}).ok);
+    ::umask(mask);
+    const QString lock = platform::nameLockPath(dir.filePath(kRecord));
+    EXPECT_EQ(platform::nameLockState(lock), LockState::Live);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0044, 0044u);
+}
+
+// A link, a folder or a FIFO under a lock's name was not made by the program: the write fails at
+// once, naming it and saying it must be removed by hand; nothing is written through it, nothing
+// removed, and the start leaves it too.
+TEST(NameLocks, WhatIsNotAPlainFileAtALocksNameIsNeverTouched)
+{
+    const QStringList kinds = {QStringLiteral("link"), QStringLiteral("folder"), QStringLiteral("fifo")};
+    for (const QString& kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        QTemporaryDir dir, elsewhere;
+        const QString path = dir.filePath(kRecord);
+        writeBytes(path, "ancien");
+        const QString outside = elsewhere.filePath(QStringLiteral("fichier"));
+        writeBytes(outside, "à l'abri");
+        const QByteArray lock = QFile::encodeName(platform::nameLockPath(path));
+        if (kind == QLatin1String("link"))
+            ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), lock.constData()), 0);
+        else if (kind == QLatin1String("folder"))
+            ASSERT_EQ(::mkdir(lock.constData(), 0755), 0);
+        else
+            ASSERT_EQ(::mkfifo(lock.constData(), 0644), 0);
+
+        const auto before = std::chrono::steady_clock::now();
+        const GuardedResult written = platform::replaceFile(path, "nouveau", platform::fileVersion(path));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, platform::kLockWait / 3);
+        EXPECT_EQ(written.outcome, GuardedResult::Failed);
+        EXPECT_TRUE(written.result.error.contains(QFile::decodeName(lock)) &&
+                    written.result.error.contains(QStringLiteral("supprimé à la main")))
+            << written.result.error.toStdString();
+        EXPECT_EQ(platform::finishStaleNameLocks(dir.path()), 0);
+        struct stat st;
+        EXPECT_EQ(::lstat(lock.constData(), &st), 0);
+        EXPECT_EQ(readBytes(path), "ancien");
+        EXPECT_EQ(readBytes(outside), "à l'abri");
+    }
+}
+
+// On a folder whose rename cannot replace a file, a link lost after the file replaced was set
+// beside its name leaves it there with its lock: the next save of that name, or the next start,
+// puts it back, and it is listed once under its name.
+TEST(NameLocks, AFileThatCouldNotGoBackToItsNameGoesBackNextTime)
+{
+    for (const bool byStart : {true, false}) {
+        SCOPED_TRACE(byStart ? "the next start" : "the next save");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kRecord);
+        writeBytes(path, "ancien");
+        const platform::FileVersion read = platform::fileVersion(path);
+        LimitedFileSystem limited(testing_support::NoRenameFlags | testing_support::RenameKeepsTarget);
+        limited.failRenamesFrom(platform::SetAside);
+        const GuardedResult lost = platform::replaceFile(path, "nouveau", read);
+        EXPECT_EQ(lost.outcome, GuardedResult::Failed);
+        EXPECT_TRUE(lost.result.error.contains(QStringLiteral("prochain démarrage")))
+            << lost.result.error.toStdString();
+        EXPECT_TRUE(names(dir.path(), false).isEmpty());
+
+        limited.linkBack();
+        if (byStart) {
+            start(dir.path());
+            EXPECT_EQ(readBytes(path), "ancien");
+        } else {
+            const GuardedResult again = platform::replaceFile(path, "nouveau", read);
+            EXPECT_EQ(again.outcome, GuardedResult::Done) << again.result.error.toStdString();
+            EXPECT_EQ(readBytes(path), "nouveau");
+        }
+        EXPECT_EQ(names(dir.path(), false), QStringList{kRecord});
+        EXPECT_TRUE(names(dir.path(), true).isEmpty()) << names(dir.path(), true).join(' ').toStdString();
+    }
+}
+
+// Two copies writing one file, one of them in a process-number namespace of its own (as a sandbox
+// starts it): its lock is never taken for a stopped copy's. The other waits, then is told who
+// holds the file; the write told done is the one the file holds.
+TEST(NameLocks, ACopyInANamespaceOfItsOwnKeepsItsLock)
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {"--pid", "--fork", "true"}) != 0)
+        GTEST_SKIP() << "unshare --pid cannot run here";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kRecord);
+    writeBytes(path, "ancien");
+    const platform::FileVersion read = platform::fileVersion(path);
+    QProcess copy;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(LimitedFileSystem::kPauseEnvironmentVariable, QString::number(platform::VersionsChecked));
+    copy.setProcessEnvironment(env);
+    copy.start(QStringLiteral("unshare"), {"--pid", "--fork", QStringLiteral(MIRELOT_PLACEMENT_COPY),
+                                           QStringLiteral("replace"), path, dir.filePath(kOther)});
+    const QByteArray lock = QFile::encodeName(platform::nameLockPath(path));
+    struct stat st;
+    for (int i = 0; i < 500 && ::stat(lock.constData(), &st) != 0; ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(::stat(lock.constData(), &st), 0) << "the copy took no lock";
+
+    const GuardedResult mine = platform::replaceFile(path, "de cette copie", read);
+    ASSERT_TRUE(copy.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(copy.readAllStandardOutput()).trimmed(), QStringLiteral("done"));
+    EXPECT_EQ(mine.outcome, GuardedResult::Failed);
+    EXPECT_TRUE(mine.result.error.contains(QStringLiteral("(processus 1)")))
+        << mine.result.error.toStdString();
+    EXPECT_EQ(readBytes(path), "nouveau");
 }

@@ -4,6 +4,7 @@
 #include "grid/Grid.h"
 #include "grid/GridFile.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystemCalls.h"
 #include "record/RecordFileLayout.h"
 #include "record/RecordStore.h"
 #include "tests/samples/RecordSamples.h"
@@ -273,6 +274,52 @@ TEST_P(RecordStoreFileSystemTest, AChangeOfLetterCaseOnlyRenamesTheFile)
 INSTANTIATE_TEST_SUITE_P(FileSystems, RecordStoreFileSystemTest,
                          ::testing::Values(0, testing_support::NoRenameFlags |
                                                   testing_support::RenameKeepsTarget));
+
+// A folder that refuses a change of letter case alone: the record is saved under the name its
+// file has, and the user is told why the name stays.
+TEST_F(RecordStoreTest, AChangeOfLetterCaseTheFolderRefusesKeepsTheNameAndSaysSo)
+{
+    SurveyRecord r = record_samples::twoParcels();
+    ASSERT_TRUE(store.save(r).result.ok);
+    const testing_support::LimitedFileSystem limited{testing_support::CaseRenameRefused};
+    r.placeName = "LES BAUMES";
+    r.siteName = "SHOC-26~Valence~LES BAUMES~DUPONT Jean~Hiver 2009-2010";
+    r.visitComment = "corrigé";
+    const SaveResult saved = store.save(r, kFile2);
+    ASSERT_TRUE(saved.result.ok) << saved.result.error.toStdString();
+    EXPECT_EQ(saved.fileName, kFile2);
+    EXPECT_TRUE(saved.notice.contains(
+        QStringLiteral("ne peut pas prendre le nom « %1~Passage N2.FLX2009 »").arg(r.siteName)))
+        << saved.notice.toStdString();
+    EXPECT_EQ(files(), QStringList{kFile2});
+    EXPECT_EQ(reopened(kFile2).visitComment, "corrigé");
+}
+
+// A record renamed by its save whose new content then fails to be written, and whose file cannot
+// go back to its former name (a link lost): the store follows the file to its new name, and the
+// next save writes it there, without saying it is gone.
+TEST_F(RecordStoreTest, ARenameWhoseContentFailedIsSavedAgainUnderItsNewName)
+{
+    SurveyRecord r = record_samples::twoParcels();
+    ASSERT_TRUE(store.save(r).result.ok);
+    r.observerName = "MARTIN";
+    r.siteName = "SHOC-26~Valence~Les Baumes~MARTIN Jean~Hiver 2009-2010";
+    const QString newName = r.siteName + "~Passage N2.FLX2009";
+    testing_support::LimitedFileSystem limited{0};
+    limited.failRenamesFrom(platform::FormerNameLeft);
+    env.dialogs().answer(platform::mb::OK); // the rename told
+    const SaveResult failed = store.save(r, kFile2);
+    ASSERT_FALSE(failed.result.ok);
+    EXPECT_EQ(failed.fileName, newName);
+    EXPECT_EQ(files(), QStringList{newName});
+
+    limited.linkBack();
+    const SaveResult again = store.save(r, failed.fileName);
+    ASSERT_TRUE(again.result.ok) << again.result.error.toStdString();
+    EXPECT_EQ(env.dialogs().asked().size(), 1) << "nothing said beyond the rename";
+    EXPECT_EQ(files(), QStringList{newName});
+    EXPECT_EQ(reopened(newName), r);
+}
 
 // "Étang" typed (composed) and "Étang" of a file written by a system that decomposes accents are
 // one name: the record of that name is the same record, another one is not replaced unasked.

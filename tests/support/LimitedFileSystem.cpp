@@ -1,12 +1,16 @@
 #include "tests/support/LimitedFileSystem.h"
 
 #include "platform/FileSystemCalls.h"
+#include "platform/NameLock.h"
+
+#include <QString>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testing_support {
@@ -15,16 +19,33 @@ namespace {
 
 int g_limits = 0;
 int g_stopAt = 0;
+int g_pauseAt = 0;
+int g_failRenamesFrom = 0;
+bool g_renamesFail = false;
 
-// A copy stopped at a step of a guarded write, as a kill stops it.
+// A copy stopped at a step of a guarded write, as a kill stops it, or paused there.
 void stepReached(int step)
 {
     if (step == g_stopAt)
         ::kill(::getpid(), SIGKILL);
+    if (step == g_pauseAt)
+        std::this_thread::sleep_for(platform::kLockWait + std::chrono::milliseconds(1500));
+    if (g_failRenamesFrom != 0 && step >= g_failRenamesFrom)
+        g_renamesFail = true;
+}
+
+bool differInCaseOnly(const char* from, const char* to)
+{
+    const QString a = QString::fromUtf8(from), b = QString::fromUtf8(to);
+    return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 int renameWithFlags(const char* from, const char* to, unsigned int flags)
 {
+    if (g_renamesFail) {
+        errno = EIO;
+        return -1;
+    }
     if (flags != 0 && (g_limits & NoRenameFlags)) {
         errno = EINVAL;
         return -1;
@@ -34,6 +55,14 @@ int renameWithFlags(const char* from, const char* to, unsigned int flags)
 
 int renameFile(const char* from, const char* to)
 {
+    if (g_renamesFail) {
+        errno = EIO;
+        return -1;
+    }
+    if ((g_limits & CaseRenameRefused) && differInCaseOnly(from, to)) {
+        errno = EINVAL;
+        return -1;
+    }
     struct stat st;
     if ((g_limits & RenameKeepsTarget) && ::lstat(to, &st) == 0) {
         errno = EEXIST;
@@ -63,6 +92,8 @@ LimitedFileSystem::LimitedFileSystem(int limits)
     calls.stepReached = stepReached;
     if (const char* stop = std::getenv(kStopEnvironmentVariable))
         g_stopAt = std::atoi(stop);
+    if (const char* pause = std::getenv(kPauseEnvironmentVariable))
+        g_pauseAt = std::atoi(pause);
     platform::setFileSystemCalls(calls);
 }
 
@@ -70,7 +101,17 @@ LimitedFileSystem::~LimitedFileSystem()
 {
     g_limits = 0;
     g_stopAt = 0;
+    g_pauseAt = 0;
+    linkBack();
     platform::setFileSystemCalls(platform::systemFileSystemCalls());
+}
+
+void LimitedFileSystem::failRenamesFrom(int step) { g_failRenamesFrom = step; }
+
+void LimitedFileSystem::linkBack()
+{
+    g_failRenamesFrom = 0;
+    g_renamesFail = false;
 }
 
 int LimitedFileSystem::fromEnvironment()

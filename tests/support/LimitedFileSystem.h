@@ -2,7 +2,8 @@
 // The folders beyond the ordinary one, and another machine, played on the ordinary file system for
 // the tests of the save routine: FUSE passthroughs, CIFS and network folders refuse the flags of
 // renameat2; CIFS without its unix extensions does not let a rename replace a file; a copy on
-// another machine of a shared folder sees the locks of this one, never its processes.
+// another machine of a shared folder sees the locks of this one, never its processes; a network
+// folder may refuse a change of letter case alone, or lose its link in the middle of a write.
 
 #include <QString>
 
@@ -12,6 +13,7 @@ enum FileSystemLimit : int {
     NoRenameFlags = 1,     // renameat2 with a flag fails with EINVAL
     RenameKeepsTarget = 2, // a rename over an existing file fails with EEXIST
     OtherMachine = 4,      // the copy runs on a machine of its own (named after its process)
+    CaseRenameRefused = 8, // a rename to a name that differs only by letter case fails with EINVAL
 };
 
 // The limits in effect while the object lives (a combination of FileSystemLimit).
@@ -23,11 +25,19 @@ public:
     LimitedFileSystem(const LimitedFileSystem&) = delete;
     LimitedFileSystem& operator=(const LimitedFileSystem&) = delete;
 
+    // From the step of a guarded write given (platform::PlacementStep) on, every rename fails with
+    // EIO, as on a folder whose link was lost; until linkBack().
+    void failRenamesFrom(int step);
+    void linkBack();
+
     // The limits a helper copy takes from its environment (kEnvironmentVariable, a number).
     static int fromEnvironment();
     static constexpr const char* kEnvironmentVariable = "MIRELOT_TEST_FILE_SYSTEM";
     // The step of a guarded write (platform::PlacementStep) at which a helper copy is killed.
     static constexpr const char* kStopEnvironmentVariable = "MIRELOT_TEST_STOP_AT";
+    // The step at which a helper copy pauses, holding its locks, for longer than another copy
+    // waits for them.
+    static constexpr const char* kPauseEnvironmentVariable = "MIRELOT_TEST_PAUSE_AT";
 };
 
 } // namespace testing_support
