@@ -196,12 +196,12 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
         {"a stopped process of this machine", holder([&](auto& h) { h.process = gone; }), 0,
          LockState::Stopped, false},
         {"this machine's name, another boot", holder([](auto& h) { h.boot = QStringLiteral("autre"); }), 0,
-         LockState::Live, false},
+         LockState::Live, true},
         {"this machine's name, another boot, long ago",
          holder([](auto& h) { h.boot = QStringLiteral("autre"); }), 60, LockState::Stopped, false},
         {"a namespace of its own",
          holder([](auto& h) { h.processNamespace = QStringLiteral("pid:[1]"), h.process = 1; }), 0,
-         LockState::Live, true},
+         LockState::Live, false},
         {"a namespace of its own, long ago",
          holder([](auto& h) { h.processNamespace = QStringLiteral("pid:[1]"), h.process = 1; }), 60,
          LockState::Stopped, false},
@@ -244,7 +244,8 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
         EXPECT_EQ(written.outcome, live ? GuardedResult::Failed : GuardedResult::Done);
         EXPECT_EQ(readBytes(path), live ? "ancien" : "nouveau");
         if (live) {
-            EXPECT_TRUE(written.result.error.contains(QStringLiteral("« %1 » (processus 1)").arg(me.machine)))
+            EXPECT_TRUE(written.result.error.contains(
+                QStringLiteral("« %1 » (processus %2)").arg(me.machine).arg(me.process)))
                 << written.result.error.toStdString();
             EXPECT_EQ(platform::finishStaleNameLocks(dir.path()), 0);
             EXPECT_EQ(readBytes(lock), c.lock);
@@ -337,33 +338,38 @@ TEST(NameLocks, AFileThatCouldNotGoBackToItsNameGoesBackNextTime)
 }
 
 // Two copies writing one file, one of them in a process-number namespace of its own (as a sandbox
-// starts it): its lock is never taken for a stopped copy's. The other waits, then is told who
-// holds the file; the write told done is the one the file holds.
+// starts it, with its own /proc or its parent's): its lock is never taken for a stopped copy's. The
+// other waits, then is told who holds the file; the write told done is the one the file holds.
 TEST(NameLocks, ACopyInANamespaceOfItsOwnKeepsItsLock)
 {
-    if (QProcess::execute(QStringLiteral("unshare"), {"--pid", "--fork", "true"}) != 0)
-        GTEST_SKIP() << "unshare --pid cannot run here";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(kRecord);
-    writeBytes(path, "ancien");
-    const platform::FileVersion read = platform::fileVersion(path);
-    QProcess copy;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(LimitedFileSystem::kPauseEnvironmentVariable, QString::number(platform::VersionsChecked));
-    copy.setProcessEnvironment(env);
-    copy.start(QStringLiteral("unshare"), {"--pid", "--fork", QStringLiteral(MIRELOT_PLACEMENT_COPY),
-                                           QStringLiteral("replace"), path, dir.filePath(kOther)});
-    const QByteArray lock = QFile::encodeName(platform::nameLockPath(path));
-    struct stat st;
-    for (int i = 0; i < 500 && ::stat(lock.constData(), &st) != 0; ++i)
-        QThread::msleep(10);
-    ASSERT_EQ(::stat(lock.constData(), &st), 0) << "the copy took no lock";
+    const QStringList sandboxes[] = {{"--pid", "--fork", "--mount-proc"}, {"--pid", "--fork"}};
+    for (const QStringList& sandbox : sandboxes) {
+        SCOPED_TRACE(sandbox.join(' ').toStdString());
+        if (QProcess::execute(QStringLiteral("unshare"), sandbox + QStringList{"true"}) != 0)
+            GTEST_SKIP() << "unshare cannot run here";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kRecord);
+        writeBytes(path, "ancien");
+        const platform::FileVersion read = platform::fileVersion(path);
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(LimitedFileSystem::kPauseEnvironmentVariable, QString::number(platform::VersionsChecked));
+        copy.setProcessEnvironment(env);
+        copy.start(QStringLiteral("unshare"),
+                   sandbox + QStringList{QStringLiteral(MIRELOT_PLACEMENT_COPY), QStringLiteral("replace"),
+                                         path, dir.filePath(kOther)});
+        const QByteArray lock = QFile::encodeName(platform::nameLockPath(path));
+        struct stat st;
+        for (int i = 0; i < 500 && ::stat(lock.constData(), &st) != 0; ++i)
+            QThread::msleep(10);
+        ASSERT_EQ(::stat(lock.constData(), &st), 0) << "the copy took no lock";
 
-    const GuardedResult mine = platform::replaceFile(path, "de cette copie", read);
-    ASSERT_TRUE(copy.waitForFinished(20000));
-    EXPECT_EQ(QString::fromUtf8(copy.readAllStandardOutput()).trimmed(), QStringLiteral("done"));
-    EXPECT_EQ(mine.outcome, GuardedResult::Failed);
-    EXPECT_TRUE(mine.result.error.contains(QStringLiteral("(processus 1)")))
-        << mine.result.error.toStdString();
-    EXPECT_EQ(readBytes(path), "nouveau");
+        const GuardedResult mine = platform::replaceFile(path, "de cette copie", read);
+        ASSERT_TRUE(copy.waitForFinished(20000));
+        EXPECT_EQ(QString::fromUtf8(copy.readAllStandardOutput()).trimmed(), QStringLiteral("done"));
+        EXPECT_EQ(mine.outcome, GuardedResult::Failed);
+        EXPECT_TRUE(mine.result.error.contains(QStringLiteral("(processus 1)")))
+            << mine.result.error.toStdString();
+        EXPECT_EQ(readBytes(path), "nouveau");
+    }
 }
