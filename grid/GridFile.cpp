@@ -12,7 +12,6 @@
 #include "grid/GridFileText.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHashFunctions>
 #include <QStringDecoder>
 #include <algorithm>
@@ -479,7 +478,7 @@ Result checkFirstLines(QByteArrayView first, qint64 fileSize, const GridFile::Bo
 ResultOf<QByteArray> readComplete(const QString& path, const GridFile::Bounds& bounds)
 {
     using Bytes = ResultOf<QByteArray>;
-    QFile f(path);
+    QFile f;
     if (Result opened = openForReading(f, path); !opened)
         return Bytes::failure(std::move(opened));
     const qint64 size = f.size();
@@ -488,13 +487,13 @@ ResultOf<QByteArray> readComplete(const QString& path, const GridFile::Bounds& b
     errno = 0;
     QByteArray bytes = f.read(std::min(size, kFirstBytes));
     if (f.error() != QFileDevice::NoError)
-        return Bytes::failure(platform::readFailureText(path, readErrorReason(path, errno)));
+        return Bytes::failure(platform::readFailureText(path, platform::fileErrorReason(errno)));
     if (Result r = checkFirstLines(bytes, size, bounds); !r)
         return Bytes::failure(fail(path, r.error));
     errno = 0;
     bytes += f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return Bytes::failure(platform::readFailureText(path, readErrorReason(path, errno)));
+        return Bytes::failure(platform::readFailureText(path, platform::fileErrorReason(errno)));
     // The file may have grown since its size was read.
     if (Result r = checkBytes(bytes.size(), bounds); !r)
         return Bytes::failure(fail(path, r.error));
@@ -654,18 +653,14 @@ Result GridFile::load(Grid& grid, const QString& path, int code, const Bounds& b
         return fromComplete(grid, bytes.value, path);
     }
     case Workbook: {
-        if (Result r = checkBytes(QFileInfo(path).size(), bounds); !r)
-            return fail(path, r.error);
-        const ResultOf<QByteArray> bytes = readAll(path);
+        const ResultOf<QByteArray> bytes = readAll(path, bounds);
         if (!bytes)
             return bytes.result;
         return fromWorkbook(grid, bytes.value, path);
     }
     case TabText:
     case SeparatedText: {
-        if (Result r = checkBytes(QFileInfo(path).size(), bounds); !r)
-            return fail(path, r.error);
-        const ResultOf<QByteArray> bytes = readAll(path);
+        const ResultOf<QByteArray> bytes = readAll(path, bounds);
         if (!bytes)
             return bytes.result;
         return fromText(grid, bytes.value, code, path);

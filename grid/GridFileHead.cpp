@@ -186,7 +186,7 @@ bool readRowTexts(QByteArrayView bytes, int cols, QStringList* cells)
 
 Result GridFile::loadHead(Grid& grid, const QString& path, int rowCount)
 {
-    QFile f(path);
+    QFile f;
     if (Result opened = openForReading(f, path); !opened)
         return opened;
     FileLineReader lines(f);
@@ -218,11 +218,9 @@ ResultOf<QList<QStringList>> GridFile::readHead(const QString& path, int rowCoun
                                                 const Bounds& bounds)
 {
     using Rows = ResultOf<QList<QStringList>>;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        QFile again(path);
-        return Rows::failure(openForReading(again, path)); // says why
-    }
+    QFile f;
+    if (Result opened = openForReading(f, path, QIODevice::ReadOnly | QIODevice::Unbuffered); !opened)
+        return Rows::failure(std::move(opened));
     const qint64 fileSize = f.size();
     if (Result r = checkBytes(fileSize, bounds); !r)
         return Rows::failure(fail(path, r.error));

@@ -4,7 +4,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -31,13 +30,6 @@ QString counted(qint64 n, const QString& word)
 
 QString fileLabel(const QString& name) { return name.isEmpty() ? QStringLiteral("(en mémoire)") : name; }
 
-QString readErrorReason(const QString& path, int errorNumber)
-{
-    if (errorNumber == EISDIR || QFileInfo(path).isDir())
-        return QStringLiteral("c'est un dossier");
-    return platform::fileErrorReason(errorNumber);
-}
-
 Result fail(const QString& name, const QString& why)
 {
     return Result::failure(
@@ -51,25 +43,31 @@ bool decodeUtf8(const QByteArray& bytes, QString* out)
     return !dec.hasError();
 }
 
-Result openForReading(QFile& f, const QString& path)
+Result openForReading(QFile& f, const QString& path, QIODevice::OpenMode mode)
 {
-    if (!f.exists())
+    const ResultOf<bool> opened = platform::openPlainFile(f, path, platform::Links::Follow, mode);
+    if (!opened)
+        return opened.result;
+    if (!opened.value)
         return Result::failure(QStringLiteral("Le fichier « %1 » n'existe pas.").arg(path));
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
-        return Result::failure(platform::readFailureText(path, readErrorReason(path, errno)));
     return Result::success();
 }
 
-ResultOf<QByteArray> readAll(const QString& path)
+ResultOf<QByteArray> readAll(const QString& path, const GridFileBounds& bounds)
 {
-    QFile f(path);
+    QFile f;
     if (Result opened = openForReading(f, path); !opened)
         return ResultOf<QByteArray>::failure(std::move(opened));
+    if (Result r = checkBytes(f.size(), bounds); !r)
+        return ResultOf<QByteArray>::failure(fail(path, r.error));
     errno = 0;
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return ResultOf<QByteArray>::failure(platform::readFailureText(path, readErrorReason(path, errno)));
+        return ResultOf<QByteArray>::failure(
+            platform::readFailureText(path, platform::fileErrorReason(errno)));
+    // The file may have grown since its size was read.
+    if (Result r = checkBytes(bytes.size(), bounds); !r)
+        return ResultOf<QByteArray>::failure(fail(path, r.error));
     return ResultOf<QByteArray>::success(std::move(bytes));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Result.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 class QFile;
@@ -14,15 +15,17 @@ namespace grid::gridfile {
 
 // The name of a file in a reason; content in memory has none.
 QString fileLabel(const QString& name);
-// Why a file could not be read: a folder where the file should be is named as such.
-QString readErrorReason(const QString& path, int errorNumber);
 // "The file cannot be read" with the reason alone given by a parser or a check.
 platform::Result fail(const QString& name, const QString& why);
 
 bool decodeUtf8(const QByteArray& bytes, QString* out);
-// Opens a file for reading, or says why it cannot be.
-platform::Result openForReading(QFile& f, const QString& path);
-platform::ResultOf<QByteArray> readAll(const QString& path);
+// Opens the plain file at path, or the plain file its symbolic link names, for reading into f
+// (platform::openPlainFile), or says why it cannot be: "n'existe pas", or what stands there
+// instead of a plain file (a FIFO, a device or a folder is never waited on).
+platform::Result openForReading(QFile& f, const QString& path,
+                                QIODevice::OpenMode mode = QIODevice::ReadOnly);
+// The bytes of such a file, within the bounds' size.
+platform::ResultOf<QByteArray> readAll(const QString& path, const GridFileBounds& bounds);
 
 // The kind of file bounds are for, as a reason names it ("un relevé", "un fichier de grille").
 QString kindOf(const GridFileBounds& b);

@@ -2,6 +2,7 @@
 #include <gmime/gmime.h>
 
 #include "platform/MimeMessage.h"
+#include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
@@ -35,19 +36,20 @@ template <typename T> using Ref = std::unique_ptr<T, Unref>;
 ResultOf<Ref<GMimePart>> attachmentPart(const QString& path)
 {
     using Part = ResultOf<Ref<GMimePart>>;
-    QFile file(path);
-    const auto unreadable = [&](int err) {
-        const QString why =
-            QFileInfo::exists(path) ? fileErrorReason(err) : QStringLiteral("le fichier n'existe pas");
+    const auto unreadable = [&](const QString& why) {
         return Part::failure(QStringLiteral("Pièce jointe illisible : « %1 » (%2).").arg(path, why));
     };
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(errno);
+    // Whatever came under the name since the message was checked, a FIFO is never waited on.
+    QFile file;
+    const ResultOf<bool> opened = openPlainFile(file, path, Links::Follow);
+    if (!opened)
+        return Part::failure(opened.result);
+    if (!opened.value)
+        return unreadable(QStringLiteral("le fichier n'existe pas"));
     errno = 0;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return unreadable(errno);
+        return unreadable(fileErrorReason(errno));
 
     const QString mimeName = QMimeDatabase().mimeTypeForFile(path).name();
     const qsizetype slash = mimeName.indexOf(QLatin1Char('/'));

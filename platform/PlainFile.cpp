@@ -54,34 +54,59 @@ QString tooLargeReason(const QString& kind, qint64 size, qint64 maxBytes)
         .arg(maxBytes);
 }
 
-ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 maxBytes, const QString& kind)
+ResultOf<bool> openPlainFile(QFile& file, const QString& path, Links links, QIODevice::OpenMode mode)
 {
-    using Bytes = ResultOf<std::optional<QByteArray>>;
-    const auto failed = [&path](const QString& why) { return Bytes::failure(readFailureText(path, why)); };
+    using Opened = ResultOf<bool>;
+    const auto failed = [&path](const QString& why) { return Opened::failure(readFailureText(path, why)); };
+    const bool follow = links == Links::Follow;
+    // No file at the name, nor at the end of its links, nor a folder where the path needs one.
+    const auto absent = [](int error) { return error == ENOENT || error == ENOTDIR; };
+    const auto systemReason = [follow](int error) {
+        if (error == ELOOP)
+            return follow ? QStringLiteral("c'est un lien symbolique sans fin") : reasonForMode(S_IFLNK);
+        return fileErrorReason(error);
+    };
     const QByteArray name = QFile::encodeName(path);
     // A look at the name first, so that a device or a FIFO is never even opened; then the opened
     // file itself is checked, whatever came under the name meanwhile.
     struct stat st = {};
-    if (::lstat(name.constData(), &st) != 0)
-        return errno == ENOENT ? Bytes::success(std::nullopt) : failed(fileErrorReason(errno));
+    if ((follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
+        return absent(errno) ? Opened::success(false) : failed(systemReason(errno));
     if (const QString why = reasonForMode(st.st_mode); !why.isEmpty())
         return failed(why);
-    if (st.st_size > maxBytes)
-        return failed(tooLargeReason(kind, st.st_size, maxBytes));
-    const Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) {
-        if (errno == ENOENT)
-            return Bytes::success(std::nullopt);
-        return failed(errno == ELOOP ? reasonForMode(S_IFLNK) : fileErrorReason(errno));
-    }
-    if (::fstat(file.fd, &st) != 0)
+    Descriptor opened{
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW))};
+    if (opened.fd < 0)
+        return absent(errno) ? Opened::success(false) : failed(systemReason(errno));
+    if (::fstat(opened.fd, &st) != 0)
         return failed(fileErrorReason(errno));
     if (const QString why = reasonForMode(st.st_mode); !why.isEmpty())
         return failed(why);
-    if (st.st_size > maxBytes)
-        return failed(tooLargeReason(kind, st.st_size, maxBytes));
+    // A plain file: reads of it never wait anyway.
+    if (const int flags = ::fcntl(opened.fd, F_GETFL); flags >= 0)
+        ::fcntl(opened.fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(opened.fd, mode | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return failed(fileErrorReason(EIO));
+    opened.fd = -1; // the file closes it now
+    return Opened::success(true);
+}
+
+ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 maxBytes, const QString& kind)
+{
+    using Bytes = ResultOf<std::optional<QByteArray>>;
+    const auto failed = [&path](const QString& why) { return Bytes::failure(readFailureText(path, why)); };
+    QFile file;
+    const ResultOf<bool> opened =
+        openPlainFile(file, path, Links::Refuse, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!opened)
+        return Bytes::failure(opened.result);
+    if (!opened.value)
+        return Bytes::success(std::nullopt);
+    const qint64 size = file.size();
+    if (size > maxBytes)
+        return failed(tooLargeReason(kind, size, maxBytes));
     // Read to its end, never past the bound, should it grow while it is read.
-    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         if (total == bytes.size()) {
@@ -89,9 +114,8 @@ ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 ma
                 return failed(tooLargeReason(kind, total, maxBytes));
             bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, 2 * total)));
         }
-        const ssize_t n = ::read(file.fd, bytes.data() + total, size_t(bytes.size() - total));
-        if (n < 0 && errno == EINTR)
-            continue;
+        errno = 0;
+        const qint64 n = file.read(bytes.data() + total, bytes.size() - total);
         if (n < 0)
             return failed(fileErrorReason(errno));
         if (n == 0)

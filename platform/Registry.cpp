@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/FileLock.h"
+#include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
 
 #include <QDateTime>
@@ -247,24 +248,26 @@ void apply(Tree& t, const Change& c)
     }
 }
 
-// The tree of the store file, nothing when there is no file. A file that cannot be read fails
-// with the reason alone, in French (the callers name the file).
+// The tree of the store file, nothing when there is no file. The store is the user's own file: a
+// symbolic link to a plain file is read through; anything else but a plain file is refused without
+// being waited on. A file that cannot be read fails with a reason that names it, in French.
 ResultOf<std::optional<Tree>> readStore(const QString& file)
 {
     using Read = ResultOf<std::optional<Tree>>;
-    if (!QFileInfo::exists(file))
+    QFile f;
+    const ResultOf<bool> opened = openPlainFile(f, file, Links::Follow);
+    if (!opened)
+        return Read::failure(opened.result);
+    if (!opened.value)
         return Read::success(std::nullopt);
-    QFile f(file);
     errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
-        return Read::failure(fileErrorReason(errno));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return Read::failure(fileErrorReason(EIO));
+        return Read::failure(readFailureText(file, fileErrorReason(errno ? errno : EIO)));
     f.close();
-    const auto notAStore = [] {
-        return Read::failure(
-            QStringLiteral("son contenu n'est pas celui d'un fichier de paramètres de Mirelot"));
+    const auto notAStore = [&file] {
+        return Read::failure(readFailureText(
+            file, QStringLiteral("son contenu n'est pas celui d'un fichier de paramètres de Mirelot")));
     };
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
@@ -334,9 +337,7 @@ struct Registry::Impl
             return fail(locked.error);
         ResultOf<std::optional<Tree>> read = readStore(file);
         if (!read)
-            return fail(writeFailureText(
-                file, QStringLiteral("le fichier en place ne peut pas être lu (%1), il n'est pas remplacé")
-                          .arg(read.result.error)));
+            return fail(read.result.error + QStringLiteral(" Il n'est pas remplacé."));
         Tree current = read.value ? std::move(*read.value) : Tree();
         for (const Change& c : pending)
             apply(current, c);
@@ -379,7 +380,7 @@ Registry::Registry(const QString& storeFile) : d(std::make_unique<Impl>())
         if (err != EEXIST)
             break;
     }
-    d->openingProblem = readFailureText(d->file, read.result.error) + QLatin1Char(' ') +
+    d->openingProblem = read.result.error + QLatin1Char(' ') +
                         QStringLiteral("Il ne peut pas être mis de côté : %1.").arg(fileErrorReason(err));
 }
 

@@ -231,10 +231,13 @@ Result saveFile(const QString& path, const QByteArray& bytes, Links links)
 
 Result saveFileFrom(const QString& path, const QString& source, Links links)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return Result::failure(
-            writeFailureText(path, QStringLiteral("le fichier provisoire ne peut pas être relu")));
+    QFile in;
+    const ResultOf<bool> opened = openPlainFile(in, source, Links::Follow);
+    if (!opened.value) {
+        const QString unread =
+            writeFailureText(path, QStringLiteral("le fichier provisoire ne peut pas être relu"));
+        return Result::failure(opened ? unread : unread + QLatin1Char(' ') + opened.result.error);
+    }
     return saveFile(
         path,
         [&in](QIODevice& out) {

@@ -7,6 +7,7 @@
 #include "grid/Grid.h"
 #include "grid/GridFile.h"
 #include "platform/Dialogs.h"
+#include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
 #include "record/RecordFileLayout.h"
@@ -196,9 +197,12 @@ platform::Result RecordStore::load(const QString& name, grid::Grid& grid) const
     if (!lookup)
         return lookup.result;
     const QString& found = lookup.value;
-    if (found.isEmpty())
-        return platform::Result::failure(
-            platform::readFailureText(pathOf(name), QStringLiteral("il n'existe pas")));
+    if (found.isEmpty()) {
+        // No file of the folder: nothing, or a FIFO, a device or a folder, which is said.
+        const QString what = platform::notPlainFileReason(pathOf(name));
+        return platform::Result::failure(platform::readFailureText(
+            pathOf(name), what.isEmpty() ? QStringLiteral("il n'existe pas") : what));
+    }
     // Taken before the read: a change made while the file is read is seen at the next save.
     const platform::FileVersion version = platform::fileVersion(found);
     platform::Result loaded = grid::GridFile::load(grid, found, grid::GridFile::Complete, fileBounds());
@@ -461,9 +465,12 @@ SetAsideResult RecordStore::copyAside(const QString& name, const platform::FileV
 {
     SetAsideResult out;
     const QString source = pathOf(name);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        out.result = platform::Result::failure(platform::readFailureText(source, in.errorString()));
+    QFile in;
+    const platform::ResultOf<bool> opened = platform::openPlainFile(in, source, platform::Links::Refuse);
+    if (!opened.value) {
+        out.result = opened ? platform::Result::failure(
+                                  platform::readFailureText(source, QStringLiteral("il n'existe pas")))
+                            : opened.result;
         return out;
     }
     const QByteArray bytes = in.read(file::kMaxFileBytes + 1);

@@ -12,7 +12,6 @@
 #include "record/RecordStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -65,15 +64,22 @@ platform::Result copyAsNew(const QString& source, const QString& copy)
     return platform::saveNewFile(copy, *bytes.value);
 }
 
-// The backup folder holds a copy of the file's bytes under its name in capitals.
+// The backup folder holds a copy of the file's bytes under its name in capitals: both plain
+// files within the bounds of a record, read alike.
 bool backedUp(const QString& backupFolder, const QString& capitals, const QString& source)
 {
     const QString backup = common::findFile(backupFolder, capitals);
     if (backup.isEmpty())
         return false;
-    QFile a(backup), b(source);
-    return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.size() == b.size() &&
-           a.readAll() == b.readAll();
+    const grid::GridFile::Bounds bounds = record::RecordStore::fileBounds();
+    const auto bytes = [&bounds](const QString& path) {
+        return platform::readPlainFile(path, bounds.bytes, bounds.kind);
+    };
+    const platform::ResultOf<std::optional<QByteArray>> copy = bytes(backup);
+    if (!copy || !copy.value)
+        return false;
+    const platform::ResultOf<std::optional<QByteArray>> original = bytes(source);
+    return original && original.value == copy.value;
 }
 
 } // namespace

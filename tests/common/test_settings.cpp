@@ -1,9 +1,14 @@
 #include "common/Settings.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using platform::Hive;
 using platform::RegType;
@@ -239,34 +244,53 @@ TEST_F(SettingsTest, FailedWritesAreToldOnceASessionAndKeptInMemory)
     EXPECT_EQ(env.dialogs().asked().size(), 2);
 }
 
-// The boxes at start about the store file itself.
+// The boxes at start about the store file itself, and at once whatever stands at its name.
 TEST_F(SettingsTest, StartTellsOfAStoreSetAsideOrOneThatCannotBeReplaced)
 {
     const QString garbage = "{ illisible";
+    const auto writeGarbage = [&garbage](const QString& f) {
+        testing_support::writeBytes(f, garbage.toUtf8());
+        return true;
+    };
+    const auto makeFifo = [](const QString& f) {
+        return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0;
+    };
     struct Case
     {
         const char* name;
         QString file;
-        bool bad;
-        QStringList expected; // pieces of the one box, or none
+        std::function<bool(const QString&)> make; // none: a readable store
+        QStringList expected;                     // pieces of the one box, or none
     };
     const QString longFile = env.path(QString(240, 'r') + ".json");
+    const QString longLink = env.path(QString(240, 'l') + ".json");
+    const QString notPlain = QStringLiteral(" ne peut pas être lu : ce n'est pas un fichier ordinaire.");
     const Case cases[] = {
-        {"readable", env.path("bon.json"), false, {}},
+        {"readable", env.path("bon.json"), {}, {}},
         {"set aside",
          env.path("illisible.json"),
-         true,
+         writeGarbage,
          {"mis de côté sous le nom", "illisible.json.illisible-"}},
+        {"a FIFO, set aside",
+         env.path("tube.json"),
+         makeFifo,
+         {"mis de côté sous le nom", "tube.json.illisible-"}},
         {"cannot be set aside",
          longFile,
-         true,
+         writeGarbage,
          {QStringLiteral("Le fichier « %1 » ne peut pas être lu").arg(longFile),
           "Rien de ce que vous choisirez ou répondrez ne pourra être gardé"}},
+        {"a link to a FIFO that cannot be set aside",
+         longLink,
+         [&](const QString& f) { return makeFifo(env.path("tube")) && QFile::link(env.path("tube"), f); },
+         {QStringLiteral("Le fichier « %1 »").arg(longLink) + notPlain}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.bad)
-            testing_support::writeBytes(c.file, garbage.toUtf8());
+        if (c.make) {
+            ASSERT_TRUE(c.make(c.file));
+        }
+        testing_support::HangGuard guard(10, c.name);
         platform::Registry store(c.file);
         platform::Registry* previous = platform::services().registry;
         platform::services().registry = &store;
@@ -285,4 +309,5 @@ TEST_F(SettingsTest, StartTellsOfAStoreSetAsideOrOneThatCannotBeReplaced)
                 << env.dialogs().asked().front().text.toStdString();
     }
     EXPECT_EQ(testing_support::readBytes(longFile), garbage.toUtf8());
+    EXPECT_TRUE(QFileInfo(longLink).isSymLink());
 }

@@ -3,10 +3,12 @@
 #include "grid/Grid.h"
 #include "grid/GridWorkbook.h"
 #include "grid/SheetWriter.h"
+#include "platform/SaveFile.h"
 #include "tests/grid/GridExpect.h"
 #include "tests/grid/GridFileFixture.h"
 #include "tests/grid/GridSamples.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/HostileFiles.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace grid;
@@ -575,18 +578,28 @@ TEST_F(GridFileTest, AFullDiskKeepsTheOldFileByteForByteAndSaysWhy)
     }
 }
 
+// Every reader says why, naming the file; a FIFO, or a link to one, is never waited on.
 TEST_F(GridFileTest, ReadFailuresGiveTheirReasonInFrench)
 {
     QDir(m_dir.path()).mkdir("dossier.DOV");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("tube.DOV")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("tube.DOV"), path("lien.DOV")));
+    const QString notPlain = QStringLiteral("ce n'est pas un fichier ordinaire");
+    const std::pair<const char*, QString> cases[] = {
+        {"dossier.DOV", QStringLiteral("c'est un dossier")}, {"tube.DOV", notPlain}, {"lien.DOV", notPlain}};
+    testing_support::HangGuard guard(10, "a grid file reader over a FIFO");
     Grid g;
-    for (int code : {0, 4, 6}) {
-        SCOPED_TRACE(code);
-        const platform::Result r = GridFile::load(g, path("dossier.DOV"), code);
-        EXPECT_EQ(r.error, QStringLiteral("Le fichier « %1 » ne peut pas être lu : c'est un dossier.")
-                               .arg(path("dossier.DOV")));
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        const QString expected = platform::readFailureText(path(name), why);
+        for (int code : {0, 4, 6})
+            EXPECT_EQ(GridFile::load(g, path(name), code).error, expected) << code;
+        EXPECT_EQ(GridFile::loadHead(g, path(name), 2).error, expected);
+        EXPECT_EQ(GridFile::readHead(path(name), 2, {}).result.error, expected);
+    }
+    for (int code : {0, 4, 6})
         EXPECT_EQ(GridFile::load(g, path("absent.DOV"), code).error,
                   QStringLiteral("Le fichier « %1 » n'existe pas.").arg(path("absent.DOV")));
-    }
 }
 
 // A workbook is put together in a temporary folder of the program's own (the start removes those

@@ -6,13 +6,16 @@
 #include "grid/GridFile.h"
 #include "mainwindow/MenuOptions.h"
 #include "mainwindow/StartupSequence.h"
+#include "platform/SaveFile.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using grid::Grid;
 using grid::GridFile;
@@ -359,6 +362,30 @@ TEST_F(StartupTest, AnExportLogThatCannotBeReadIsNamedWithTheReadersReason)
     EXPECT_EQ(r.reasons.value(0),
               "Le fichier « " + logPath + " » ne peut pas être lu : ce n'est pas un texte UTF-8.");
     EXPECT_EQ(testing_support::readBytes(logPath), notText);
+}
+
+// The address book and a table that are no plain files (a FIFO, a link to one) are named with
+// what stands there, and the start goes on at once.
+TEST_F(StartupTest, TablesThatAreNoPlainFilesAreNamedAndNeverWaitedOn)
+{
+    seedInstalled("3");
+    const QString book = env.programFolder() + "/email.DOV";
+    const QString squares = env.programFolder() + "/Carrés.DOV";
+    const auto makeFifo = [](const QString& f) {
+        return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0;
+    };
+    ASSERT_TRUE(QFile::remove(book) && makeFifo(book));
+    QFile::remove(squares);
+    ASSERT_TRUE(makeFifo(env.path("tube")) && QFile::link(env.path("tube"), squares));
+    env.dialogs().setResponder([](const testing_support::ScriptedDialogs::Asked& a) {
+        return testing_support::ScriptedDialogs::Answer(mb::defaultAnswer(a.style));
+    });
+    testing_support::HangGuard guard(20, "the start over FIFOs");
+    const StartupSequenceResult r = run();
+    for (const QString& file : {book, squares})
+        EXPECT_TRUE(r.reasons.contains(
+            platform::readFailureText(file, QStringLiteral("ce n'est pas un fichier ordinaire"))))
+            << r.reasons.join("\n").toStdString();
 }
 
 TEST_F(StartupTest, MissingSquaresTableLeavesTheScratchGridEmpty)

@@ -9,6 +9,7 @@
 #include "grid/GridFile.h"
 #include "grid/GridView.h"
 #include "mainwindow/frm_Menu.h"
+#include "platform/SaveFile.h"
 #include "record/RecordLayout.h"
 #include "record/RecordStore.h"
 #include "record/SiteName.h"
@@ -17,6 +18,7 @@
 #include "tests/record/RecordWindowControls.h"
 #include "tests/record/RecordWindowFixture.h"
 #include "tests/samples/RecordSamples.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/RecordingPointer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -25,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -44,6 +47,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace record;
 using grid::Grid;
@@ -232,6 +236,22 @@ TEST_F(RecordWindowTest, UpdateShowsTheStoredRecord)
     env.dialogs().answer(mb::OK);
     EXPECT_FALSE(open(RecordMode::Update, "absent.FLX2009"));
     EXPECT_TRUE(env.dialogs().texts().last().contains("absent.FLX2009"));
+
+    // Nor is a FIFO under a record's name or a table's waited on: each is named.
+    const QString fifo = QDir(env.dataFolder()).filePath("tube.FLX2009");
+    const QString species = QDir(env.programFolder()).filePath("Espèces.DOV");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::remove(species) && QFile::link(fifo, species));
+    testing_support::HangGuard guard(20, "the record window over FIFOs");
+    const QString notPlain = "ce n'est pas un fichier ordinaire";
+    env.dialogs().answer(mb::OK);
+    EXPECT_FALSE(open(RecordMode::Update, "tube.FLX2009"));
+    EXPECT_TRUE(env.dialogs().texts().last().endsWith(platform::readFailureText(fifo, notPlain)))
+        << env.dialogs().texts().last().toStdString();
+    env.dialogs().answer(mb::OK);
+    EXPECT_TRUE(open(RecordMode::New));
+    EXPECT_TRUE(env.dialogs().texts().last().contains(platform::readFailureText(species, notPlain)))
+        << env.dialogs().texts().last().toStdString();
 }
 
 TEST_F(RecordWindowTest, KnownSiteModes)
