@@ -8,6 +8,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/MdbRowSource.h"
 #include "platform/OverrideCursorPointer.h"
+#include "platform/QtTranslation.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "platform/WidgetDialogs.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Mirelot"));
     QApplication::setOrganizationName(QStringLiteral("Mirelot"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // Without the translation Qt's own texts stay in English: said on the console, not in a box at
+    // every start.
+    if (const platform::Result french = platform::installQtTranslation(app); !french)
+        qWarning("%s", qUtf8Printable(french.error));
 
     platform::Registry registry(platform::Registry::defaultStoreFile());
     platform::WidgetDialogs dialogs;

@@ -128,6 +128,19 @@ QStringList folderFileNames(const QString& folder)
     return out;
 }
 
+QStringList folderEntryNames(const QString& folder)
+{
+    QStringList out;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return out;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            out << nameOf(entry);
+    ::closedir(dir);
+    return out;
+}
+
 FileStamp fileStamp(const QString& path)
 {
     struct stat st;
@@ -162,6 +175,17 @@ QStringList folderFileNames(const QString& folder)
 {
     QStringList out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        out << it.fileName();
+    }
+    return out;
+}
+
+QStringList folderEntryNames(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         out << it.fileName();

@@ -46,6 +46,11 @@ QString numberedName(const QString& nom, int k);
 // folder does not tell its kind, or to follow a link.
 QStringList folderFileNames(const QString& folder);
 
+// The names of everything the folder holds, whatever it is (a file, a link wherever it leads, a
+// sub-folder, a FIFO, a device), hidden ones included, "." and ".." left out: the names a file
+// cannot take. Names that are not UTF-8 are kept as folderFiles keeps them.
+QStringList folderEntryNames(const QString& folder);
+
 // Whether two names are one name of a folder for the program, as on the folders it was made for:
 // letter case aside, and accents written composed or decomposed alike.
 bool sameFileName(const QString& a, const QString& b);

@@ -10,6 +10,10 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextEdit>
+#include <algorithm>
 
 namespace platform {
 
@@ -27,6 +31,81 @@ public:
 
 private:
     std::optional<PointerGuard> m_fleche;
+};
+
+// Room kept below the free area's height for the box's frame and title bar, which the desktop
+// may not have told yet when the box is laid out.
+constexpr int kFrameRoom = 40;
+
+// A message box never taller than its screen's free area, whatever its text: a text that would
+// push the buttons off the screen is shown cut at a line, followed by "…", and whole in the
+// box's details, which the user opens with the box's own button and reads scrolling. The box is
+// placed so that it stays within the screen with its details open.
+class BoundedMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // Laid out (its size fixed for its text) and placed by Qt first.
+        QMessageBox::showEvent(event);
+        const QScreen* screen = this->screen();
+        if (event->spontaneous() || !screen)
+            return;
+        const QRect free = screen->availableGeometry();
+        const int frame = std::max(frameGeometry().height() - height(), kFrameRoom);
+        const int opened = fitHeight(free.height() - frame);
+        if (opened == 0 || testAttribute(Qt::WA_Moved))
+            return;
+        // Placed again for its new height, as Qt places it, then raised as much as its details
+        // need.
+        adjustPosition(parentWidget());
+        setAttribute(Qt::WA_Moved, false);
+        if (const int below = frameGeometry().top() + frame + opened - (free.bottom() + 1); below > 0)
+            move(x(), std::max(free.top(), y() - below));
+    }
+
+private:
+    // Cuts the text when the box, its details open, would be taller than room; its height with
+    // them open then, 0 when nothing was cut.
+    int fitHeight(int room)
+    {
+        if (height() <= room)
+            return 0;
+        const QString whole = text();
+        const QString cutMark = QStringLiteral("\n…");
+        // Measured with the details open (setting the text lays the box out again).
+        setDetailedText(whole);
+        const QTextEdit* detailsText = findChild<QTextEdit*>();
+        QWidget* details = detailsText ? detailsText->parentWidget() : nullptr;
+        if (details)
+            details->show();
+        // The longest beginning of the text that fits, ended at a line when it holds one.
+        qsizetype fits = 0;
+        for (qsizetype low = 1, high = whole.size(); low <= high;) {
+            const qsizetype middle = low + (high - low) / 2;
+            setText(whole.left(middle) + cutMark);
+            if (height() <= room) {
+                fits = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        QString shown = whole.left(fits);
+        if (const qsizetype line = shown.lastIndexOf(QLatin1Char('\n')); line > 0)
+            shown.truncate(line);
+        else if (!shown.isEmpty() && shown.back().isHighSurrogate())
+            shown.chop(1);
+        setText(shown + cutMark);
+        const int opened = height();
+        if (details)
+            details->hide();
+        setText(shown + cutMark);
+        return opened;
+    }
 };
 } // namespace
 
@@ -49,7 +128,7 @@ QWidget* WidgetDialogs::owner() const
 
 int WidgetDialogs::ask(const QString& text, int style, const QString& title)
 {
-    QMessageBox box(owner());
+    BoundedMessageBox box(owner());
     box.setWindowTitle(title);
     box.setText(text);
     switch (mb::icon(style)) {

@@ -1,5 +1,6 @@
 #pragma once
-// The real boxes: QMessageBox with French buttons, QInputDialog and QFileDialog.
+// The real boxes: QMessageBox with French buttons, never taller than the screen (a text too long
+// for it is cut, and given whole in the box's details), QInputDialog and QFileDialog.
 
 #include "platform/Dialogs.h"
 

@@ -7,6 +7,7 @@
 #include "grid/Grid.h"
 #include "grid/GridFile.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderFiles.h"
 #include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
@@ -159,6 +160,8 @@ QString RecordStore::latestFile(const QString& siteName) const
 StoredPassages RecordStore::storedPassages(const QString& siteName) const
 {
     StoredPassages out;
+    if (siteName.isEmpty())
+        return out;
     for (const QString& name : siteFiles(siteName)) {
         grid::Grid g;
         if (const platform::Result r = load(name, g); !r.ok) {
@@ -168,6 +171,16 @@ StoredPassages RecordStore::storedPassages(const QString& siteName) const
         if (const int index = RecordLayout::passageIndexOf(g); index >= 0)
             out.passages << index;
     }
+    // A passage whose file name is taken all the same (a file that cannot be read, a link, a
+    // sub-folder, a FIFO) cannot be saved under it: it is no free passage either.
+    const QStringList taken = platform::folderEntryNames(m_folder);
+    const auto isTaken = [&taken](const QString& name) {
+        return std::any_of(taken.cbegin(), taken.cend(),
+                           [&name](const QString& t) { return platform::sameFileName(t, name); });
+    };
+    for (int index = 0; index < kPassageCount; ++index)
+        if (!out.passages.contains(index) && isTaken(fileName(siteName, index + 1)))
+            out.passages << index;
     return out;
 }
 

@@ -49,7 +49,9 @@ struct [[nodiscard]] SetAsideResult
 
 struct StoredPassages
 {
-    QList<int> passages;    // the passage index (0 to 4) of each file of the site, in listing order
+    // The passage index (0 to 4) of each file of the site, in listing order, then those of the
+    // site's file names taken by anything else.
+    QList<int> passages;
     QStringList unreadable; // why a file of the site could not be read, one text per file
 };
 
@@ -80,7 +82,10 @@ public:
     // The site's file of the highest passage, a link left out (common::checkPlainName); empty when
     // the site has none.
     QString latestFile(const QString& siteName) const;
-    // The passages the site's files hold (read from their date rows).
+    // The passages the site's files hold (read from their date rows), and those whose file name
+    // ("~Passage N" and the passage number) is taken by anything that gives none: a file that
+    // cannot be read, a link, a sub-folder, a FIFO. None of them can be saved again as a new
+    // passage.
     StoredPassages storedPassages(const QString& siteName) const;
 
     // What a record file may hold at most (record/RecordFileLayout.h), for every reader of

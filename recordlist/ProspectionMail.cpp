@@ -9,6 +9,8 @@
 #include "record/Season.h"
 #include "recordlist/ProspectionTable.h"
 
+#include <QRegularExpression>
+
 namespace recordlist {
 
 namespace {
@@ -82,15 +84,28 @@ QString failedText(const QString& address, const QString& why)
     return QStringLiteral("Le courriel à %1 n'a pas été envoyé : %2").arg(address, why);
 }
 
-// A list under its title: the first entries one a line, then "..." for the others, which the
-// title counts, so that the box stays within the screen however many there are.
+// The first line of a text that is not blank: a reason that runs over several lines (what a mail
+// program wrote) is named by its first one in a list.
+QString firstLine(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+    for (const QString& line : text.split(lineBreak))
+        if (const QString shown = line.trimmed(); !shown.isEmpty())
+            return shown;
+    return QString();
+}
+
+// A list under its title: the first entries one a line, then the number of the others, so that
+// the box stays within the screen however many there are.
 QString listedText(const QString& title, const QStringList& entries)
 {
     QString text = title;
     for (qsizetype i = 0; i < entries.size() && i < kNamed; ++i)
         text += kLineFeed + entries[i];
-    if (entries.size() > kNamed)
-        text += kLineFeed + QStringLiteral("...");
+    if (const qsizetype others = entries.size() - kNamed; others == 1)
+        text += kLineFeed + QStringLiteral("et un autre.");
+    else if (others > 1)
+        text += kLineFeed + QStringLiteral("et %1 autres.").arg(others);
     return text;
 }
 
@@ -106,14 +121,15 @@ QString skippedText(const QStringList& skipped)
                       skipped);
 }
 
-// One mail that failed is told in a sentence; several are listed with their reasons.
+// One mail that failed is told in a sentence with its whole reason; several are listed, each with
+// the first line of its reason.
 QString failuresText(const QList<MailFailure>& failures)
 {
     if (failures.size() == 1)
         return failedText(failures.front().address, failures.front().reason);
     QStringList entries;
     for (const MailFailure& f : failures)
-        entries << f.address + QStringLiteral(" : ") + f.reason;
+        entries << f.address + QStringLiteral(" : ") + firstLine(f.reason);
     return listedText(QString::number(failures.size()) + QStringLiteral(" courriels n'ont pas été envoyés :"),
                       entries);
 }

@@ -96,8 +96,8 @@ MailingOutcome sendCircular(const grid::Grid& table, const QDate& today = platfo
 
 // The reminders of one kind: one mail per row whose address cell holds e-mail addresses and
 // whose number of files in the current winter calls for a text, sent at once; the box gives the
-// number of mails sent, then what was left out or failed (the first ten of each list, the others
-// counted). A mail that the user stops ends the run.
+// number of mails sent, then what was left out or failed (the first ten of each list, one line
+// each, then the number of the others). A mail that the user stops ends the run.
 MailingOutcome sendReminders(const grid::Grid& table, ReminderKind kind,
                              const QDate& today = platform::clock().today());
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libxlsxwriter-dev libzip-dev libgmime-3.0-dev mdbtools-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format

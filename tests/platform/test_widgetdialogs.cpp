@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ struct Seen
 
 // Asks a box; once it is on screen, records what it shows and lets `act` close it.
 int askAndAct(platform::WidgetDialogs& dialogs, int style, Seen* seen,
-              const std::function<void(QMessageBox*)>& act)
+              const std::function<void(QMessageBox*)>& act,
+              const QString& text = QStringLiteral("Texte\nsur deux lignes"))
 {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -50,7 +52,7 @@ int askAndAct(platform::WidgetDialogs& dialogs, int style, Seen* seen,
             seen->cursor = c->shape();
         act(box);
     });
-    return dialogs.ask(QStringLiteral("Texte\nsur deux lignes"), style, QStringLiteral("Mirelot"));
+    return dialogs.ask(text, style, QStringLiteral("Mirelot"));
 }
 
 void press(QMessageBox* box, Qt::Key key) { QTest::keyClick(box, key); }
@@ -182,4 +184,36 @@ TEST(WidgetDialogs, ABoxAskedBeforeTheMainWindowIsActiveBelongsToIt)
                           QStringLiteral("Mirelot")),
               mb::OK);
     EXPECT_EQ(owner, &main);
+}
+
+// A text taller than the screen (a long list of reasons) leaves the box within the screen's free
+// area, its buttons in sight, its details opened or not: the text is cut at a line, and given
+// whole in the details.
+TEST(WidgetDialogs, ABoxNeverOutgrowsItsScreen)
+{
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("Le courriel n° %1 n'a pas été envoyé.").arg(i);
+    const QString text = lines.join(u'\n');
+    platform::WidgetDialogs dialogs;
+    Seen seen;
+    QString details;
+    const auto fits = [](QMessageBox* box) {
+        EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+        const QPushButton* ok = box->defaultButton(); // drawn whole in the box's picture
+        EXPECT_TRUE(box->grab().rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size())));
+    };
+    askAndAct(
+        dialogs, mb::Exclamation, &seen,
+        [&](QMessageBox* box) {
+            details = box->detailedText();
+            fits(box);
+            click(box, QMessageBox::tr("Show Details..."));
+            fits(box);
+            click(box, "OK");
+        },
+        text);
+    EXPECT_TRUE(seen.text.startsWith(lines[0] + "\n")) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.endsWith(".\n…")) << seen.text.toStdString();
+    EXPECT_EQ(details, text);
 }

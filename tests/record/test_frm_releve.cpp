@@ -260,6 +260,9 @@ TEST_F(RecordWindowTest, KnownSiteModes)
     save(r);
     r.passage = 3;
     save(r);
+    // The name of passage 4 taken by a link, no record: passage 5 comes next.
+    ASSERT_TRUE(QFile::link(QDir(env.dataFolder()).filePath("ailleurs.FLX2009"),
+                            QDir(env.dataFolder()).filePath(RecordStore::fileName(r.siteName, 4))));
 
     const Window next = open(RecordMode::NewPassage, QString(), r.siteName);
     EXPECT_EQ(controls(*next).fra_Générale->title(), "SHOC : nouveau relevé dans le site " + r.siteName);
@@ -268,7 +271,8 @@ TEST_F(RecordWindowTest, KnownSiteModes)
     EXPECT_EQ(controls(*next).txt_Date->text(), "");
     EXPECT_EQ(controls(*next).txt_Heure->text(), "");
     EXPECT_FALSE(controls(*next).opt_Passage[2]->isEnabled());
-    EXPECT_TRUE(controls(*next).opt_Passage[3]->isEnabled());
+    EXPECT_FALSE(controls(*next).opt_Passage[3]->isEnabled());
+    EXPECT_TRUE(controls(*next).opt_Passage[4]->isEnabled());
     EXPECT_EQ(controls(*next).flx_EPS->grid().cell(5, 3), "");
 
     const Window winter = open(RecordMode::NextWinter, QString(), r.siteName);

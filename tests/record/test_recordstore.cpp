@@ -18,8 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace record;
 using testing_support::readBytes;
@@ -137,7 +139,7 @@ TEST_F(RecordStoreTest, SiteFilesListedLiterallyIgnoringCaseAndLatestByPassage)
     EXPECT_EQ(store.latestFile("SHOC-26~Valence~Autre"), "");
 
     const StoredPassages stored = store.storedPassages(site);
-    EXPECT_EQ(stored.passages, QList<int>({0, 2}));
+    EXPECT_EQ(stored.passages, QList<int>({0, 2, 1})); // the name of passage 2 is taken all the same
     ASSERT_EQ(stored.unreadable.size(), 1);
     EXPECT_TRUE(stored.unreadable[0].contains("Passage N2.FLX2009"));
     EXPECT_EQ(readBytes(path(site + "~Passage N2.FLX2009")), broken);
@@ -149,15 +151,33 @@ TEST_F(RecordStoreTest, SiteFilesListedLiterallyIgnoringCaseAndLatestByPassage)
 }
 
 // A link of the data folder is no record of it, whatever it leads to: loading refuses it, so the
-// site's latest file is the latest of its own files.
-TEST_F(RecordStoreTest, ALinkIsNeverTheLatestFileOfItsSite)
+// site's latest file is the latest of its own files. Yet its name, like a record's name taken by
+// anything else, can take no new passage: that passage counts as stored.
+TEST_F(RecordStoreTest, ALinkIsNeverTheLatestFileOfItsSiteButItsPassageIsTaken)
 {
     const QString site = "SHOC-26~Valence~Les Baumes~DUPONT Jean~Hiver 2009-2010";
     writeRecord(site + "~Passage N1.FLX2009", 1);
     QTemporaryDir elsewhere;
     writeRecord(elsewhere.filePath("N2.FLX2009"), 2);
-    ASSERT_TRUE(QFile::link(elsewhere.filePath("N2.FLX2009"), path(site + "~Passage N2.FLX2009")));
-    EXPECT_EQ(store.latestFile(site), site + "~Passage N1.FLX2009");
+    const struct
+    {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    } kinds[] = {
+        {"a link to a record",
+         [&](const QString& p) { return QFile::link(elsewhere.filePath("N2.FLX2009"), p); }},
+        {"a link to nothing", [&](const QString& p) { return QFile::link(elsewhere.filePath("absent"), p); }},
+        {"a sub-folder", [](const QString& p) { return QDir().mkdir(p); }},
+        {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const QString taken = path(site + "~PASSAGE N2.flx2009");
+        ASSERT_TRUE(k.make(taken));
+        EXPECT_EQ(store.latestFile(site), site + "~Passage N1.FLX2009");
+        EXPECT_EQ(store.storedPassages(site).passages, QList<int>({0, 1}));
+        ASSERT_EQ(::remove(QFile::encodeName(taken).constData()), 0);
+    }
 }
 
 // A new record, then the same record saved again over a file of another record; a species row

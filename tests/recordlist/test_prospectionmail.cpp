@@ -146,8 +146,9 @@ TEST_F(ProspectionMailTest, RemindersGoToEachSiteWithAnAddressWordedFromTheCurre
     EXPECT_TRUE(env.pointer().shapes().isEmpty());
 }
 
-// Mails that failed are listed, the first ten with their reasons and the others counted, so that
-// the box of a mail service down for every observer stays within the screen.
+// Mails that failed are listed one a line, the first ten with the first line of their reasons,
+// then the number of the others, so that the box of a mail service down for every observer stays
+// within the screen whatever the mail program wrote.
 TEST_F(ProspectionMailTest, OnlyAcceptedMailsCountAndAMailServiceThatCannotBeOpenedIsReported)
 {
     for (int i = 0; i < 10; ++i) {
@@ -156,13 +157,13 @@ TEST_F(ProspectionMailTest, OnlyAcceptedMailsCountAndAMailServiceThatCannotBeOpe
     }
     SummaryCache cache;
     fillProspectionGrid(readProspection(env.dataFolder(), cache), table);
-    env.mail().sendError = "le serveur refuse le message";
+    env.mail().sendError = "\r\nle serveur refuse le message\r\nligne 2\nligne 3\nligne 4";
     MailingOutcome o = sendReminders(table, ReminderKind::FirstPassage);
     EXPECT_EQ(o.sent, 0);
     QString failed = "0 courriel de relance ont été envoyés.\n\n12 courriels n'ont pas été envoyés :";
     for (const char* to : {"p0", "p2", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"})
         failed += QStringLiteral("\n%1@exemple.example : le serveur refuse le message").arg(to);
-    EXPECT_EQ(o.message, failed + "\n...");
+    EXPECT_EQ(o.message, failed + "\net 2 autres.");
     EXPECT_EQ(o.style, platform::mb::OKOnly | platform::mb::Exclamation);
 
     env.mail().hasSendAtOnce = env.mail().hasComposeWindow = false;

@@ -2,6 +2,7 @@
 // described by the JSON file named at build time (MIRELOT_TEST_SCREEN), whatever platform the
 // environment names.
 
+#include "platform/QtTranslation.h"
 #include "tests/support/CheckFailures.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + QByteArray(MIRELOT_TEST_SCREEN));
     testing_support::failTestsOnChecks();
     QApplication app(argc, argv);
+    // Qt's own texts in French as the program has them; a machine without the translation keeps
+    // them in English, and the test of those texts skips.
+    static_cast<void>(platform::installQtTranslation(app));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

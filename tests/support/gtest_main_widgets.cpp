@@ -1,5 +1,6 @@
 // main() of the test programs that need a QApplication.
 
+#include "platform/QtTranslation.h"
 #include "tests/support/CheckFailures.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing_support::failTestsOnChecks();
     QApplication app(argc, argv);
+    // Qt's own texts in French as the program has them; a machine without the translation keeps
+    // them in English, and the test of those texts skips.
+    static_cast<void>(platform::installQtTranslation(app));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
