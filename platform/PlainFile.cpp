@@ -1,5 +1,6 @@
 #include "platform/PlainFile.h"
 
+#include "platform/FileSystemCalls.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +39,26 @@ struct Descriptor
     }
 };
 
+// The version of the opened file, its inode's generation included, as fileVersion takes it.
+FileVersion versionOfOpened(int handle, const struct stat& st)
+{
+    FileVersion v;
+    v.device = quint64(st.st_dev);
+    v.inode = quint64(st.st_ino);
+    v.size = qint64(st.st_size);
+    v.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    long generation = 0; // the request is declared for a long
+    static_assert(sizeof(generation) == _IOC_SIZE(FS_IOC_GETVERSION));
+    if (::ioctl(handle, FS_IOC_GETVERSION, &generation) == 0)
+        v.generation = quint64(generation);
+    return v;
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
 
 QString notPlainFileReason(const QString& path)
@@ -54,7 +77,8 @@ QString tooLargeReason(const QString& kind, qint64 size, qint64 maxBytes)
         .arg(maxBytes);
 }
 
-ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 maxBytes, const QString& kind)
+ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 maxBytes, const QString& kind,
+                                                  FileVersion* read)
 {
     using Bytes = ResultOf<std::optional<QByteArray>>;
     const auto failed = [&path](const QString& why) { return Bytes::failure(readFailureText(path, why)); };
@@ -89,7 +113,7 @@ ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 ma
                 return failed(tooLargeReason(kind, total, maxBytes));
             bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, 2 * total)));
         }
-        const ssize_t n = ::read(file.fd, bytes.data() + total, size_t(bytes.size() - total));
+        const ssize_t n = fileSystemCalls().read(file.fd, bytes.data() + total, size_t(bytes.size() - total));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -100,6 +124,16 @@ ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 ma
     }
     if (total > maxBytes)
         return failed(tooLargeReason(kind, total, maxBytes));
+    if (read) {
+        // Written meanwhile: more or fewer bytes than it held when opened, or a modification time
+        // that moved.
+        struct stat after = {};
+        if (::fstat(file.fd, &after) != 0)
+            return failed(fileErrorReason(errno));
+        if (total != st.st_size || after.st_size != st.st_size || !sameTime(after.st_mtim, st.st_mtim))
+            return failed(QStringLiteral("il a été modifié pendant sa lecture"));
+        *read = versionOfOpened(file.fd, st);
+    }
     bytes.truncate(qsizetype(total));
     return Bytes::success(std::move(bytes));
 }
