@@ -19,6 +19,8 @@ int systemMachineName(char* name, std::size_t length) { return ::gethostname(nam
 
 void noStep(int) {}
 
+ssize_t systemRead(int handle, void* buffer, std::size_t length) { return ::read(handle, buffer, length); }
+
 FileSystemCalls& callsInUse()
 {
     static FileSystemCalls calls = systemFileSystemCalls();
@@ -29,7 +31,7 @@ FileSystemCalls& callsInUse()
 
 FileSystemCalls systemFileSystemCalls()
 {
-    return {systemRenameWithFlags, systemRename, systemMachineName, noStep};
+    return {systemRenameWithFlags, systemRename, systemMachineName, noStep, systemRead};
 }
 
 const FileSystemCalls& fileSystemCalls() { return callsInUse(); }

@@ -1,13 +1,15 @@
 #pragma once
 // The calls of the file system, and of the machine, whose answer differs from one folder or one
 // machine to another: renameat2's flags (refused by FUSE passthroughs, CIFS and some network
-// folders), a rename over an existing file (refused by CIFS without its unix extensions) and the
-// name of this machine (two machines sharing a folder see each other's locks but not each other's
-// processes). The save routine and the name locks reach them through this table only, so that a
-// test can play such a folder, or another machine, on the ordinary file system; the program never
-// changes it.
+// folders), a rename over an existing file (refused by CIFS without its unix extensions), the name
+// of this machine (two machines sharing a folder see each other's locks but not each other's
+// processes) and a read (which a failing disk or a network folder gone away ends with an error).
+// The save routine, the name locks and the reader of plain files reach them through this table
+// only, so that a test can play such a folder, or another machine, on the ordinary file system;
+// the program never changes it.
 
 #include <cstddef>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -22,6 +24,8 @@ struct FileSystemCalls
     // Called as a guarded write reaches each of its steps (PlacementStep); the system's does
     // nothing. A test's stops a helper copy there, as a kill would.
     void (*stepReached)(int step);
+    // As ::read.
+    ssize_t (*read)(int handle, void* buffer, std::size_t length);
 };
 
 // The steps of a guarded write (platform::placeFile), in their order.

@@ -1,5 +1,6 @@
 #include "platform/PlainFile.h"
 
+#include "platform/FileSystemCalls.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
@@ -91,7 +92,8 @@ ResultOf<bool> openPlainFile(QFile& file, const QString& path, Links links, QIOD
     return Opened::success(true);
 }
 
-ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 maxBytes, const QString& kind)
+ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 maxBytes, const QString& kind,
+                                                  FileVersion* read)
 {
     using Bytes = ResultOf<std::optional<QByteArray>>;
     const auto failed = [&path](const QString& why) { return Bytes::failure(readFailureText(path, why)); };
@@ -102,11 +104,13 @@ ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 ma
         return Bytes::failure(opened.result);
     if (!opened.value)
         return Bytes::success(std::nullopt);
-    const qint64 size = file.size();
-    if (size > maxBytes)
-        return failed(tooLargeReason(kind, size, maxBytes));
+    struct stat before = {};
+    if (::fstat(file.handle(), &before) != 0)
+        return failed(fileErrorReason(errno));
+    if (before.st_size > maxBytes)
+        return failed(tooLargeReason(kind, before.st_size, maxBytes));
     // Read to its end, never past the bound, should it grow while it is read.
-    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    QByteArray bytes(qsizetype(before.st_size) + 1, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         if (total == bytes.size()) {
@@ -114,8 +118,10 @@ ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 ma
                 return failed(tooLargeReason(kind, total, maxBytes));
             bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, 2 * total)));
         }
-        errno = 0;
-        const qint64 n = file.read(bytes.data() + total, bytes.size() - total);
+        const ssize_t n =
+            fileSystemCalls().read(file.handle(), bytes.data() + total, size_t(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0)
             return failed(fileErrorReason(errno));
         if (n == 0)
@@ -124,6 +130,16 @@ ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 ma
     }
     if (total > maxBytes)
         return failed(tooLargeReason(kind, total, maxBytes));
+    if (read) {
+        // Written meanwhile: more or fewer bytes than it held when opened, or a modification time
+        // that moved.
+        *read = openedFileVersion(file.handle());
+        if (!read->exists())
+            return failed(fileErrorReason(errno));
+        if (total != before.st_size || read->size != before.st_size ||
+            read->modifiedNs != qint64(before.st_mtim.tv_sec) * 1'000'000'000 + before.st_mtim.tv_nsec)
+            return failed(QStringLiteral("il a été modifié pendant sa lecture"));
+    }
     bytes.truncate(qsizetype(total));
     return Bytes::success(std::move(bytes));
 }

@@ -42,7 +42,12 @@ ResultOf<bool> openPlainFile(QFile& file, const QString& path, Links links,
 // following a link (openPlainFile) and checked to be of at most maxBytes bytes before a byte is
 // read: anything else fails, the reason ("Le fichier « path » ne peut pas être lu : ...") saying
 // what stands there or, for a file over maxBytes, "il est trop grand pour <kind> (n octets,
-// maxBytes au plus)".
-ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 maxBytes, const QString& kind);
+// maxBytes au plus)". A read that fails fails the whole.
+//
+// When read is given, it receives the version of the file read (as fileVersion gives it), taken
+// from the opened file itself rather than from its name, and a file written while it is read fails
+// ("il a été modifié pendant sa lecture"): the bytes are then the whole of that one version.
+ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 maxBytes, const QString& kind,
+                                                  FileVersion* read = nullptr);
 
 } // namespace platform

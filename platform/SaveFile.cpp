@@ -276,6 +276,16 @@ FileVersion fileVersion(const QString& path)
     return v;
 }
 
+FileVersion openedFileVersion(int handle)
+{
+    struct stat st;
+    if (::fstat(handle, &st) != 0)
+        return FileVersion();
+    FileVersion v = versionOf(st);
+    v.generation = generationOf(handle);
+    return v;
+}
+
 ResultOf<QString> followedPath(const QString& path)
 {
     using Target = ResultOf<QString>;

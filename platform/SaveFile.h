@@ -71,6 +71,8 @@ struct FileVersion
     bool operator==(const FileVersion&) const = default;
 };
 FileVersion fileVersion(const QString& path);
+// The version of the file open at handle (empty when it cannot be told).
+FileVersion openedFileVersion(int handle);
 
 // The permission bits of the plain file at path (a link not followed); -1 when there is none.
 int fileMode(const QString& path);

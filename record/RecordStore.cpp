@@ -474,35 +474,77 @@ SetAsideResult RecordStore::setAside(const QString& name) const
     return out;
 }
 
-SetAsideResult RecordStore::copyAside(const QString& name, const platform::FileVersion& expected) const
+CopyAsideResult RecordStore::copyAside(const QString& name, const platform::FileVersion& expected) const
 {
-    SetAsideResult out;
+    // Whatever the file holds is the user's and is copied whole, within what memory takes at once:
+    // far beyond a record file (file::kMaxFileBytes). A larger one is not copied, and so not
+    // written over.
+    constexpr qint64 kMaxCopiedBytes = 256 * 1024 * 1024;
+    CopyAsideResult out;
     const QString source = pathOf(name);
-    QFile in;
-    const platform::ResultOf<bool> opened = platform::openPlainFile(in, source, platform::Links::Refuse);
-    if (!opened.value) {
-        out.result = opened ? platform::Result::failure(
-                                  platform::readFailureText(source, QStringLiteral("il n'existe pas")))
-                            : opened.result;
+    const auto notMade = [&](platform::GuardedResult::Outcome outcome, const QString& why) {
+        out.outcome = outcome;
+        out.result = platform::Result::failure(why);
         return out;
+    };
+    const auto notSetAside = [&](platform::GuardedResult::Outcome outcome, const QString& why) {
+        return notMade(outcome, QStringLiteral("Le fichier « %1 » ne peut pas être mis de côté. %2")
+                                    .arg(QDir::toNativeSeparators(source), why));
+    };
+    const QString gone = QStringLiteral("Il n'existe plus.");
+    const QString changed =
+        QStringLiteral("Il a été modifié entre-temps, sans doute par une autre copie du programme.");
+
+    // The version is that of the file as read, so that a file written meanwhile is never copied
+    // half old, half new.
+    platform::FileVersion read;
+    const platform::ResultOf<std::optional<QByteArray>> bytes =
+        platform::readPlainFile(source, kMaxCopiedBytes, QStringLiteral("être copié"), &read);
+    if (!bytes) {
+        // Changed or gone while it was read, or not readable as it stands.
+        const platform::FileVersion now = platform::fileVersion(source);
+        if (!now.exists())
+            return notSetAside(platform::GuardedResult::Gone, gone);
+        if (!(now == expected))
+            return notSetAside(platform::GuardedResult::Changed, changed);
+        return notMade(platform::GuardedResult::Failed, bytes.result.error);
     }
-    const QByteArray bytes = in.read(file::kMaxFileBytes + 1);
-    if (!(platform::fileVersion(source) == expected)) {
-        out.result = platform::Result::failure(platform::readFailureText(
-            source, QStringLiteral("une autre copie du programme l'enregistre en ce moment")));
-        return out;
-    }
+    if (!bytes.value)
+        return notSetAside(platform::GuardedResult::Gone, gone);
+    if (!(read == expected))
+        return notSetAside(platform::GuardedResult::Changed, changed);
+
+    const QByteArray& content = *bytes.value;
+    const int mode = platform::fileMode(source);
     for (int attempt = 0; attempt < 10; ++attempt) {
         const QString candidate = common::freeName(m_folder, asideName(name));
-        out.result = platform::saveNewFile(pathOf(candidate), bytes, nullptr, platform::fileMode(source));
-        if (out.result.ok) {
-            out.fileName = candidate;
-            break;
+        const QString target = pathOf(candidate);
+        platform::FileVersion written;
+        if (const platform::Result saved = platform::saveNewFile(target, content, &written, mode);
+            !saved.ok) {
+            if (!common::findFile(m_folder, candidate).isEmpty())
+                continue; // a name taken meanwhile: the next free one
+            return notMade(platform::GuardedResult::Failed, saved.error);
         }
-        if (common::findFile(m_folder, candidate).isEmpty())
-            break; // not a name taken meanwhile: the reason stands
+        // The copy holds every byte read: one that does not is the save's own, and goes.
+        if (written.size != expected.size) {
+            if (platform::fileVersion(target) == written)
+                QFile::remove(target);
+            return notMade(platform::GuardedResult::Failed,
+                           platform::writeFailureText(
+                               target, QStringLiteral("la copie a %1 octets, le fichier « %2 » en a %3")
+                                           .arg(written.size)
+                                           .arg(QDir::toNativeSeparators(source))
+                                           .arg(expected.size)));
+        }
+        out.outcome = platform::GuardedResult::Done;
+        out.result = platform::Result::success();
+        out.fileName = candidate;
+        return out;
     }
-    return out;
+    return notMade(platform::GuardedResult::Failed,
+                   platform::writeFailureText(pathOf(asideName(name)),
+                                              QStringLiteral("un autre programme prend sans cesse son nom")));
 }
 
 } // namespace record

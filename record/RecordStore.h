@@ -47,6 +47,15 @@ struct [[nodiscard]] SetAsideResult
     QString fileName; // the name the file now bears
 };
 
+struct [[nodiscard]] CopyAsideResult
+{
+    // Done: the copy is made, whole; Changed: the file is not the version expected; Gone: there is
+    // no file of that name any more; Failed: it cannot be read, or its copy cannot be written.
+    platform::GuardedResult::Outcome outcome = platform::GuardedResult::Failed;
+    platform::Result result; // ok when done; the reason otherwise
+    QString fileName;        // done: the copy's name
+};
+
 struct StoredPassages
 {
     // The passage index (0 to 4) of each file of the site, in listing order, then those of the
@@ -131,8 +140,10 @@ public:
     // (common::checkPlainName), is refused.
     SetAsideResult setAside(const QString& fileName) const;
     // Keeps a copy of a record file under the name setAside would give it, with its mode, before
-    // another record is written over it; only while the file is the version expected.
-    SetAsideResult copyAside(const QString& fileName, const platform::FileVersion& expected) const;
+    // another record is written over it. The copy is whole or not made: the file is read whole,
+    // as a plain file (a link, a folder, a FIFO or a device at the name is refused), and only the
+    // version expected, as read, is copied; a read or a write that fails leaves no copy.
+    CopyAsideResult copyAside(const QString& fileName, const platform::FileVersion& expected) const;
     // The name setAside gives a file before it is made unique.
     static QString asideName(const QString& fileName);
 

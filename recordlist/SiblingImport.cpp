@@ -427,6 +427,16 @@ QString savedSinceText(const QString& file)
         .arg(file);
 }
 
+// Why nothing is written when the stored record that the user let be replaced went meanwhile.
+QString goneSinceText(const QString& file)
+{
+    return QStringLiteral(
+               "Le relevé « %1 » n'existe plus depuis votre réponse : il a été renommé ou mis de côté, "
+               "sans doute par une autre copie du programme. Le fichier sera proposé de nouveau au "
+               "prochain import.")
+        .arg(file);
+}
+
 void importFile(const record::RecordStore& store, const QString& source, ImportReport& report)
 {
     // why: a sentence of its own (it names the file concerned).
@@ -515,16 +525,24 @@ void importFile(const record::RecordStore& store, const QString& source, ImportR
             !written.ok)
             return refused(written.error);
     } else {
+        // Without its whole copy, the stored record is not written over.
         const QString stored = common::joinPath(store.folder(), storedName);
-        const record::SetAsideResult copied = store.copyAside(storedName, asked.value(storedName));
-        if (!copied.result.ok)
-            return refused(copied.result.error);
-        const platform::GuardedResult written = platform::replaceFile(stored, bytes, asked.value(storedName));
-        if (written.outcome != platform::GuardedResult::Done) {
-            // The stored record stays under its name: its copy is not needed.
-            QFile::remove(common::joinPath(store.folder(), copied.fileName));
-            if (written.outcome == platform::GuardedResult::Failed)
-                return refused(written.result.error);
+        const record::CopyAsideResult copied = store.copyAside(storedName, asked.value(storedName));
+        platform::GuardedResult written{copied.outcome, copied.result, {}, {}};
+        if (copied.outcome == platform::GuardedResult::Done) {
+            written = platform::replaceFile(stored, bytes, asked.value(storedName));
+            // The stored record stays under its name, or went: its copy is not needed.
+            if (written.outcome != platform::GuardedResult::Done)
+                QFile::remove(common::joinPath(store.folder(), copied.fileName));
+        }
+        switch (written.outcome) {
+        case platform::GuardedResult::Done:
+            break;
+        case platform::GuardedResult::Failed:
+            return refused(written.result.error);
+        case platform::GuardedResult::Gone:
+            return refused(goneSinceText(storedName));
+        case platform::GuardedResult::Changed:
             report.kept << storedName;
             return refused(savedSinceText(storedName));
         }

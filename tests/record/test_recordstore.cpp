@@ -8,7 +8,9 @@
 #include "record/RecordFileLayout.h"
 #include "record/RecordStore.h"
 #include "tests/samples/RecordSamples.h"
+#include "tests/support/FileReads.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/LimitedFileSystem.h"
 #include "tests/support/TestEnvironment.h"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace record;
 using testing_support::readBytes;
@@ -436,6 +439,102 @@ TEST_F(RecordStoreTest, SetAsideNeverReplacesAFile)
     EXPECT_EQ(RecordStore::fromSettings().folder(), env.dataFolder());
     ASSERT_TRUE(sub_Reg_Write_HKLM(common::kParametersSection, "Dossier", env.path("Autre")));
     EXPECT_EQ(RecordStore::fromSettings().folder(), env.path("Autre"));
+}
+
+// The copy kept of a stored record before another is written over it is whole, with its mode, or
+// not made: a file that cannot be read whole as a plain file, or that is not the version expected
+// as it is read, leaves no copy.
+TEST_F(RecordStoreTest, ACopyAsideIsWholeOrNotMade)
+{
+    using Outcome = platform::GuardedResult::Outcome;
+    QByteArray large(5'000'000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 % 251);
+    const auto stored = [&](const QString& p) {
+        writeBytes(p, large);
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    };
+    const auto failingRead = [](int, void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    const auto appendingRead = [once = false](int handle, void* buffer, std::size_t length) mutable {
+        if (QFile file(testing_support::FileReads::pathOf(handle));
+            !std::exchange(once, true) && file.open(QIODevice::Append))
+            file.write("suite");
+        return ::read(handle, buffer, length);
+    };
+    const QString notRead = "ne peut pas être lu : ", notKept = "ne peut pas être mis de côté. ";
+    const struct
+    {
+        const char* what;
+        std::function<void(const QString&path)> make, afterVersion;
+        Outcome outcome;
+        QString reason; // what the reason says after the file's name
+        testing_support::FileReads::Read read = {};
+    } cases[] = {
+        {"a file of 5 MB", stored, {}, Outcome::Done, {}},
+        {"a read that fails",
+         stored,
+         {},
+         Outcome::Failed,
+         notRead + "une erreur du système de fichiers",
+         failingRead},
+        {"a FIFO",
+         [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+         {},
+         Outcome::Failed,
+         notRead + "ce n'est pas un fichier ordinaire"},
+        {"a link",
+         [&](const QString& p) { QFile::link(env.path("ailleurs"), p); },
+         {},
+         Outcome::Failed,
+         notRead + "c'est un lien symbolique"},
+        {"a folder",
+         [](const QString& p) { QDir().mkpath(p); },
+         {},
+         Outcome::Failed,
+         notRead + "c'est un dossier"},
+        {"a file saved since", stored, [](const QString& p) { writeBytes(p, "autre"); }, Outcome::Changed,
+         notKept + "Il a été modifié entre-temps"},
+        {"a file written as it is read",
+         stored,
+         {},
+         Outcome::Changed,
+         notKept + "Il a été modifié entre-temps",
+         appendingRead},
+        {"a file gone", stored, [](const QString& p) { QFile::remove(p); }, Outcome::Gone,
+         notKept + "Il n'existe plus."},
+    };
+    const QDir folder(env.dataFolder());
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("SHOC-%1~Passage N1.FLX2009").arg(++k);
+        c.make(path(name));
+        const platform::FileVersion expected = platform::fileVersion(path(name));
+        if (c.afterVersion)
+            c.afterVersion(path(name));
+        const QStringList before = folder.entryList(everything);
+        std::optional<testing_support::FileReads> reads;
+        if (c.read)
+            reads.emplace(c.read);
+        const testing_support::HangGuard guard(10, c.what);
+        const CopyAsideResult copied = store.copyAside(name, expected);
+        reads.reset();
+        EXPECT_EQ(copied.outcome, c.outcome) << copied.result.error.toStdString();
+        if (c.outcome == Outcome::Done) {
+            EXPECT_EQ(readBytes(path(copied.fileName)), large);
+            EXPECT_EQ(platform::fileMode(path(copied.fileName)), 0640);
+            EXPECT_EQ(folder.entryList(everything), QStringList(before) << RecordStore::asideName(name));
+            continue;
+        }
+        EXPECT_TRUE(
+            copied.result.error.startsWith(QStringLiteral("Le fichier « %1 » %2").arg(path(name), c.reason)))
+            << copied.result.error.toStdString();
+        EXPECT_EQ(folder.entryList(everything), before) << "no copy, whole or in part";
+    }
 }
 
 namespace {

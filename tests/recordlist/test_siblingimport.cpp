@@ -8,6 +8,7 @@
 #include "record/RecordStore.h"
 #include "recordlist/SiblingImport.h"
 #include "tests/samples/SiblingSamples.h"
+#include "tests/support/FileReads.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/RawNames.h"
@@ -288,6 +289,43 @@ TEST_F(SiblingImportTest, SourceSetAsideOnlyOnceItsRecordIsWrittenAndAStoredReco
         << r.problems[0].toStdString();
     env.dialogs().setResponder({});
     EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", kRecord, aside, "ravelin@a.rvx"}));
+
+    // Yes, but the stored record cannot be read whole to be copied aside, or another copy sets it
+    // aside as it is copied: it is not written over, and the user is told which.
+    const auto ofRecord = [](int handle) {
+        return QFileInfo(testing_support::FileReads::pathOf(handle)).fileName() == kRecord;
+    };
+    const QString elsewhere = path("mis de côté par l'autre copie.FLX2009");
+    env.dialogs().answer(platform::mb::Yes);
+    {
+        const testing_support::FileReads failing(
+            [&](int handle, void* buffer, std::size_t length) -> ssize_t {
+                errno = EIO;
+                return ofRecord(handle) ? -1 : ::read(handle, buffer, length);
+            });
+        r = run();
+    }
+    EXPECT_EQ(r.problems, Cells{"Le fichier « Ravelin-B.RVX » n'est pas importé. " +
+                                platform::readFailureText(
+                                    path(kRecord), "une erreur du système de fichiers s'est produite")});
+    EXPECT_EQ(readBytes(path(kRecord)), savedMeanwhile);
+    EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", kRecord, aside, "ravelin@a.rvx"}));
+    env.dialogs().answer(platform::mb::Yes);
+    {
+        const testing_support::FileReads renaming([&](int handle, void* buffer, std::size_t length) {
+            if (ofRecord(handle))
+                QFile::rename(path(kRecord), elsewhere);
+            return ::read(handle, buffer, length);
+        });
+        r = run();
+    }
+    EXPECT_EQ(r.problems,
+              Cells{"Le fichier « Ravelin-B.RVX » n'est pas importé. Le relevé « " + kRecord +
+                    " » n'existe plus depuis votre réponse : il a été renommé ou mis de côté, sans "
+                    "doute par une autre copie du programme. Le fichier sera proposé de nouveau au "
+                    "prochain import."});
+    EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", aside, QFileInfo(elsewhere).fileName(), "ravelin@a.rvx"}));
+    ASSERT_TRUE(QFile::rename(elsewhere, path(kRecord)));
 
     // Yes: the stored record is set aside beside the earlier one, nothing is deleted; the new one
     // keeps its mode.
