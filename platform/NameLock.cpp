@@ -158,7 +158,8 @@ ParsedHolder parseHolder(const QByteArray& text)
 // something else, which is never opened.
 struct LockFile
 {
-    LockState kind = LockState::Free; // Free, Live (a plain file) or NotAFile
+    enum Kind { Nothing, PlainFile, NotAFile };
+    Kind kind = Nothing;
     QString notAFileReason;
     dev_t device = 0;
     ino_t inode = 0;
@@ -166,7 +167,7 @@ struct LockFile
     bool readable = false;
     QByteArray text;
 
-    bool isFile() const { return kind == LockState::Live; }
+    bool isFile() const { return kind == PlainFile; }
 };
 
 qint64 nanoseconds(const struct timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
@@ -179,13 +180,13 @@ LockFile readLock(const QString& path)
     if (::lstat(name.constData(), &st) != 0)
         return out;
     const auto notAFile = [&out](const QString& why) {
-        out.kind = LockState::NotAFile;
+        out.kind = LockFile::NotAFile;
         out.notAFileReason = why;
         return out;
     };
     if (!S_ISREG(st.st_mode))
         return notAFile(notPlainFileReason(path));
-    out.kind = LockState::Live;
+    out.kind = LockFile::PlainFile;
     out.device = st.st_dev;
     out.inode = st.st_ino;
     out.modifiedNs = nanoseconds(st.st_mtim);
@@ -352,7 +353,7 @@ TakeOver takeOver(const QString& lockPath, const LockFile& judged, const QByteAr
     if (const int err = makeExclusively(guard, text); err != 0) {
         // A copy stopped while it was taking over: its lock of the lock goes the same way.
         const LockFile other = readLock(guard);
-        if (other.kind == LockState::NotAFile)
+        if (other.kind == LockFile::NotAFile)
             return TakeOver::GuardNotAFile;
         if (err == EEXIST && other.isFile() && stopped(guard, other) && sameLock(other, readLock(guard)))
             ::unlink(encoded(guard).constData());
@@ -445,8 +446,10 @@ QByteArray lockText(const LockHolder& h)
 LockState nameLockState(const QString& lockPath)
 {
     const LockFile lock = readLock(lockPath);
-    if (!lock.isFile())
-        return lock.kind;
+    if (lock.kind == LockFile::Nothing)
+        return LockState::Free;
+    if (lock.kind == LockFile::NotAFile)
+        return LockState::NotAFile;
     return stopped(lockPath, lock) ? LockState::Stopped : LockState::Live;
 }
 
@@ -486,7 +489,7 @@ Result NameLocks::take(const QStringList& paths)
             if (err != EEXIST)
                 return fail(Result::failure(writeFailureText(path, fileErrorReason(err))));
             const LockFile held = readLock(lockPath);
-            if (held.kind == LockState::NotAFile)
+            if (held.kind == LockFile::NotAFile)
                 return fail(lockNotAFile(path, lockPath, held.notAFileReason));
             if (held.isFile() && stopped(lockPath, held)) {
                 const TakeOver t = takeOver(lockPath, held, text);

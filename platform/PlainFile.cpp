@@ -104,13 +104,13 @@ ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 ma
         return Bytes::failure(opened.result);
     if (!opened.value)
         return Bytes::success(std::nullopt);
-    struct stat before = {};
-    if (::fstat(file.handle(), &before) != 0)
+    const FileVersion before = openedFileVersion(file.handle());
+    if (!before.exists())
         return failed(fileErrorReason(errno));
-    if (before.st_size > maxBytes)
-        return failed(tooLargeReason(kind, before.st_size, maxBytes));
+    if (before.size > maxBytes)
+        return failed(tooLargeReason(kind, before.size, maxBytes));
     // Read to its end, never past the bound, should it grow while it is read.
-    QByteArray bytes(qsizetype(before.st_size) + 1, Qt::Uninitialized);
+    QByteArray bytes(qsizetype(before.size) + 1, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         if (total == bytes.size()) {
@@ -136,8 +136,7 @@ ResultOf<std::optional<QByteArray>> readPlainFile(const QString& path, qint64 ma
         *read = openedFileVersion(file.handle());
         if (!read->exists())
             return failed(fileErrorReason(errno));
-        if (total != before.st_size || read->size != before.st_size ||
-            read->modifiedNs != qint64(before.st_mtim.tv_sec) * 1'000'000'000 + before.st_mtim.tv_nsec)
+        if (total != before.size || !(*read == before))
             return failed(QStringLiteral("il a été modifié pendant sa lecture"));
     }
     bytes.truncate(qsizetype(total));
