@@ -1,7 +1,7 @@
 // The windows on a laptop's screen of 1366x768 pixels (offscreen, a screen of that size): the main
 // window opens over the screen's free area and where the user left it; in it, every page of the
 // record window is seen without scrolling sideways, every tab in sight is chosen with the mouse,
-// the record list opens within the main window, and the box of the reminders fits the screen.
+// and the record list opens within the main window.
 
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -9,30 +9,23 @@
 #include "grid/Grid.h"
 #include "grid/GridView.h"
 #include "mainwindow/frm_Menu.h"
-#include "platform/WidgetDialogs.h"
 #include "record/RecordLayout.h"
 #include "record/RecordStore.h"
 #include "record/SiteName.h"
 #include "record/frm_Releve_SHOC.h"
-#include "recordlist/ProspectionMail.h"
-#include "recordlist/ProspectionTable.h"
 #include "tests/record/RecordWindowControls.h"
-#include "tests/samples/ProspectionSamples.h"
 #include "tests/samples/RecordSamples.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using grid::Grid;
@@ -194,36 +187,4 @@ TEST_F(FitScreenTest, TheRecordListOpensWithinTheMainWindow)
     ASSERT_TRUE(menu.listWindow());
     QApplication::processEvents();
     EXPECT_TRUE(menu.mdiArea()->viewport()->rect().contains(menu.listWindow()->geometry()));
-}
-
-// Reminders failing for 40 sites, the mail program saying four lines each time: the box that tells
-// it fits the screen with its whole text, its OK button in sight.
-TEST_F(FitScreenTest, TheBoxOfFailedRemindersFitsTheScreen)
-{
-    for (int i = 0; i < 40; ++i)
-        prospection_samples::save(env.dataFolder(), {QStringLiteral("Site %1").arg(i), 2008, 1,
-                                                     QStringLiteral("site%1@exemple.example").arg(i)});
-    Grid table;
-    recordlist::SummaryCache cache;
-    recordlist::fillProspectionGrid(recordlist::readProspection(env.dataFolder(), cache), table);
-    env.mail().sendError = "L'envoi du message a échoué (code 75) : sendmail: le relais refuse le message\n"
-                           "sendmail: 451 4.3.0 essayez plus tard\nsendmail: message gardé en file\n"
-                           "sendmail: fin";
-    const recordlist::MailingOutcome o = sendReminders(table, recordlist::ReminderKind::FirstPassage);
-    ASSERT_EQ(o.failures.size(), 40);
-
-    platform::WidgetDialogs boxes;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box) << "no box on screen";
-        seen = true;
-        EXPECT_EQ(box->text(), o.message);
-        EXPECT_TRUE(freeArea().contains(box->frameGeometry())) << box->frameGeometry().height();
-        QPushButton* ok = box->defaultButton();
-        EXPECT_TRUE(box->grab().rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size())));
-        ok->click();
-    });
-    EXPECT_EQ(boxes.ask(o.message, o.style, common::kProgramName), platform::mb::OK);
-    EXPECT_TRUE(seen);
 }

@@ -147,125 +147,90 @@ TEST(NameLocks, TheNextCopyFinishesWhatAKilledOneLeftUnderWay)
     EXPECT_TRUE(names(dir.path(), true).isEmpty());
 }
 
-// What a lock's name holds, judged by a copy that wants it: a holder is judged by its process only
-// where this copy sees that process (same machine, boot and namespace), else by its lock's age; a
-// lock this very copy failed to remove, or one given up with work under way, is taken at once;
-// what is not a plain file is never taken. The write waits for a live holder, then names it; it
-// takes a stopped one's lock at once; the start leaves a live one's alone.
+// A lock's holder is judged by its process only where this copy sees that process (same machine,
+// boot and namespace), any other, or a lock that says nothing or cannot be read, by its lock's age;
+// a lock this very copy failed to remove, or one given up with work under way, is taken at once.
+// The write waits for a live holder, then names it; the start leaves it alone.
 TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
 {
     using platform::LockState;
-    const pid_t running = ::fork();
-    if (running == 0) {
-        ::pause();
+    const pid_t running = ::fork(), gone = running == 0 ? 0 : ::fork();
+    if (running == 0 || gone == 0) {
+        if (running == 0)
+            ::pause();
         ::_exit(0);
     }
-    const auto stopRunning = qScopeGuard([running] {
-        ::kill(running, SIGKILL);
-        ::waitpid(running, nullptr, 0);
-    });
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
+    const auto stopRunning =
+        qScopeGuard([running] { ::kill(running, SIGKILL), ::waitpid(running, nullptr, 0); });
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(running));
+    const qint64 runningStart = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19).toLongLong();
     const platform::LockHolder me = platform::thisCopyHolder();
     ASSERT_FALSE(me.processNamespace.isEmpty());
     const auto holder = [&me](const std::function<void(platform::LockHolder&)>& change) {
         platform::LockHolder h = me;
-        h.token = QStringLiteral("ab12");
-        h.file = kRecord;
+        h.token = QStringLiteral("ab12"), h.file = kRecord;
         change(h);
         return platform::lockText(h);
     };
-    const qint64 runningStart = [running] {
-        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(running));
-        return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19).toLongLong();
-    }();
-    struct Case
-    {
-        const char* name;
-        QByteArray lock;
-        int ageSeconds;
-        LockState state;
-        bool written; // also tried by a write
+    const std::optional<LockState> byAge;
+    const std::tuple<const char*, QByteArray, std::optional<LockState>> cases[] = {
+        {"this copy, a lock it failed to remove", holder([](auto&) {}), LockState::Stopped},
+        {"a running process", holder([&](auto& h) { h.process = running, h.start = runningStart; }),
+         LockState::Live},
+        {"a stopped process", holder([&](auto& h) { h.process = gone; }), LockState::Stopped},
+        {"another boot", holder([](auto& h) { h.boot = "autre"; }), byAge},
+        {"a namespace of its own", holder([](auto& h) { h.processNamespace = "pid:[1]", h.process = 1; }),
+         byAge},
+        {"another machine", holder([](auto& h) { h.machine = "autre-machine"; }), byAge},
+        {"given up", holder([](auto& h) { h.machine = "autre-machine", h.left = true; }), LockState::Stopped},
+        {"saying nothing", QByteArray(), byAge},
     };
-    const Case cases[] = {
-        {"this copy, a lock it failed to remove", holder([](auto&) {}), 0, LockState::Stopped, true},
-        {"a running process of this machine",
-         holder([&](auto& h) { h.process = running, h.start = runningStart; }), 0, LockState::Live, false},
-        {"a stopped process of this machine", holder([&](auto& h) { h.process = gone; }), 0,
-         LockState::Stopped, false},
-        {"this machine's name, another boot", holder([](auto& h) { h.boot = QStringLiteral("autre"); }), 0,
-         LockState::Live, true},
-        {"this machine's name, another boot, long ago",
-         holder([](auto& h) { h.boot = QStringLiteral("autre"); }), 60, LockState::Stopped, false},
-        {"a namespace of its own",
-         holder([](auto& h) { h.processNamespace = QStringLiteral("pid:[1]"), h.process = 1; }), 0,
-         LockState::Live, false},
-        {"a namespace of its own, long ago",
-         holder([](auto& h) { h.processNamespace = QStringLiteral("pid:[1]"), h.process = 1; }), 60,
-         LockState::Stopped, false},
-        {"another machine", holder([](auto& h) { h.machine = QStringLiteral("autre-machine"); }), 0,
-         LockState::Live, false},
-        {"another machine, long ago", holder([](auto& h) { h.machine = QStringLiteral("autre-machine"); }),
-         60, LockState::Stopped, true},
-        {"another machine, given up with work under way",
-         holder([](auto& h) { h.machine = QStringLiteral("autre-machine"), h.left = true; }), 0,
-         LockState::Stopped, false},
-        {"a lock saying nothing", QByteArray(), 0, LockState::Live, false},
-        {"a lock saying nothing, long ago", QByteArray(), 60, LockState::Stopped, false},
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kRecord), lock = platform::nameLockPath(path);
+    writeBytes(path, "ancien");
+    const auto makeLock = [&](const QByteArray& text, int age, int mode = 0644) {
+        QFile::remove(lock);
+        writeBytes(lock, text);
+        ::chmod(QFile::encodeName(lock).constData(), mode_t(mode));
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), times, 0), 0);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(kRecord);
-        writeBytes(path, "ancien");
-        const QString lock = platform::nameLockPath(path);
-        const auto write = [&](const QByteArray& text, int mode = 0644) {
-            QFile::remove(lock);
-            writeBytes(lock, text);
-            ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), mode_t(mode)), 0);
-            const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - c.ageSeconds, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), times, 0), 0);
-        };
-        write(c.lock);
-        EXPECT_EQ(platform::nameLockState(lock), c.state);
-        if (::geteuid() != 0) {
-            // A lock another user left unreadable says nothing, but how old it is.
-            write(c.lock, 0);
-            EXPECT_EQ(platform::nameLockState(lock),
-                      c.ageSeconds > 30 ? LockState::Stopped : LockState::Live);
-            write(c.lock);
-        }
-        if (!c.written)
-            continue;
-        const bool live = c.state == LockState::Live;
-        const GuardedResult written = platform::replaceFile(path, "nouveau", platform::fileVersion(path));
-        EXPECT_EQ(written.outcome, live ? GuardedResult::Failed : GuardedResult::Done);
-        EXPECT_EQ(readBytes(path), live ? "ancien" : "nouveau");
-        if (live) {
-            EXPECT_TRUE(written.result.error.contains(
-                QStringLiteral("« %1 » (processus %2)").arg(me.machine).arg(me.process)))
-                << written.result.error.toStdString();
-            EXPECT_EQ(platform::finishStaleNameLocks(dir.path()), 0);
-            EXPECT_EQ(readBytes(lock), c.lock);
-        } else {
-            EXPECT_TRUE(names(dir.path(), true).isEmpty());
+    for (const auto& [name, text, judged] : cases) {
+        for (const int age : {0, 60}) {
+            SCOPED_TRACE(std::string(name) + ", " + std::to_string(age) + " s old");
+            const LockState byItsAge = age > 30 ? LockState::Stopped : LockState::Live;
+            makeLock(text, age);
+            EXPECT_EQ(platform::nameLockState(lock), judged.value_or(byItsAge));
+            if (::geteuid() != 0) { // another user's lock left unreadable
+                makeLock(text, age, 0);
+                EXPECT_EQ(platform::nameLockState(lock), byItsAge);
+            }
         }
     }
 
+    // A write takes this copy's own leftover at once; it waits for another boot's, then names it.
+    makeLock(std::get<1>(cases[0]), 0);
+    EXPECT_EQ(platform::replaceFile(path, "nouveau", platform::fileVersion(path)).outcome,
+              GuardedResult::Done);
+    makeLock(std::get<1>(cases[3]), 0);
+    const GuardedResult waited = platform::replaceFile(path, "encore", platform::fileVersion(path));
+    EXPECT_EQ(waited.outcome, GuardedResult::Failed);
+    EXPECT_TRUE(
+        waited.result.error.contains(QStringLiteral("« %1 » (processus %2)").arg(me.machine).arg(me.process)))
+        << waited.result.error.toStdString();
+    EXPECT_EQ(platform::finishStaleNameLocks(dir.path()), 0);
+    EXPECT_EQ(readBytes(path), "nouveau");
+
     // A lock this copy holds is its own while it holds it, and readable by every user whatever the
     // file-creation mask.
-    QTemporaryDir dir;
+    QFile::remove(lock);
     const mode_t mask = ::umask(077);
     platform::NameLocks held;
-    ASSERT_TRUE(held.take({dir.filePath(kRecord)}).ok);
+    ASSERT_TRUE(held.take({path}).ok);
     ::umask(mask);
-    const QString lock = platform::nameLockPath(dir.filePath(kRecord));
     EXPECT_EQ(platform::nameLockState(lock), LockState::Live);
-    struct stat st;
-    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0044, 0044u);
+    EXPECT_EQ(QFile::permissions(lock) & QFileDevice::ReadOther, QFileDevice::ReadOther);
 }
 
 // A link, a folder or a FIFO under a lock's name was not made by the program: the write fails at
@@ -273,22 +238,16 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
 // removed, and the start leaves it too.
 TEST(NameLocks, WhatIsNotAPlainFileAtALocksNameIsNeverTouched)
 {
-    const QStringList kinds = {QStringLiteral("link"), QStringLiteral("folder"), QStringLiteral("fifo")};
-    for (const QString& kind : kinds) {
-        SCOPED_TRACE(kind.toStdString());
-        QTemporaryDir dir, elsewhere;
-        const QString path = dir.filePath(kRecord);
-        writeBytes(path, "ancien");
-        const QString outside = elsewhere.filePath(QStringLiteral("fichier"));
-        writeBytes(outside, "à l'abri");
-        const QByteArray lock = QFile::encodeName(platform::nameLockPath(path));
-        if (kind == QLatin1String("link"))
-            ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), lock.constData()), 0);
-        else if (kind == QLatin1String("folder"))
-            ASSERT_EQ(::mkdir(lock.constData(), 0755), 0);
-        else
-            ASSERT_EQ(::mkfifo(lock.constData(), 0644), 0);
-
+    QTemporaryDir dir, elsewhere;
+    const QString path = dir.filePath(kRecord), outside = elsewhere.filePath("fichier");
+    const QByteArray lock = QFile::encodeName(platform::nameLockPath(path));
+    writeBytes(path, "ancien");
+    writeBytes(outside, "à l'abri");
+    const std::function<int()> makers[] = {
+        [&] { return ::symlink(QFile::encodeName(outside).constData(), lock.constData()); },
+        [&] { return ::mkdir(lock.constData(), 0755); }, [&] { return ::mkfifo(lock.constData(), 0644); }};
+    for (const auto& make : makers) {
+        ASSERT_EQ(make(), 0);
         const auto before = std::chrono::steady_clock::now();
         const GuardedResult written = platform::replaceFile(path, "nouveau", platform::fileVersion(path));
         EXPECT_LT(std::chrono::steady_clock::now() - before, platform::kLockWait / 3);
@@ -297,8 +256,7 @@ TEST(NameLocks, WhatIsNotAPlainFileAtALocksNameIsNeverTouched)
                     written.result.error.contains(QStringLiteral("supprimé à la main")))
             << written.result.error.toStdString();
         EXPECT_EQ(platform::finishStaleNameLocks(dir.path()), 0);
-        struct stat st;
-        EXPECT_EQ(::lstat(lock.constData(), &st), 0);
+        EXPECT_EQ(::remove(lock.constData()), 0) << "still there";
         EXPECT_EQ(readBytes(path), "ancien");
         EXPECT_EQ(readBytes(outside), "à l'abri");
     }

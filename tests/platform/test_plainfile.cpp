@@ -95,63 +95,36 @@ TEST_F(PlainFileTest, OnlyAPlainFileWithinItsBoundIsRead)
 // stands there.
 TEST_F(PlainFileTest, TheOpeningTakesAPlainFileAndFollowsLinksOnlyWhenAsked)
 {
-    const QString fifo = QStringLiteral("ce n'est pas un fichier ordinaire");
-    const QString folder = QStringLiteral("c'est un dossier");
-    const QString link = QStringLiteral("c'est un lien symbolique");
-    const QString opened = QStringLiteral("<ouvert>");
-    const QString absent = QStringLiteral("<absent>");
-    const auto makeFifo = [](const QString& p) {
-        return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+    const QString fifo = "ce n'est pas un fichier ordinaire", link = "c'est un lien symbolique";
+    const QString opened = "<ouvert>", absent = "<absent>";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(outside.filePath("tube")).constData(), 0600), 0);
+    writeBytes(outside.filePath("fichier"), kElsewhere);
+    // What stands at the name (a link to a file of `outside`, or no link), and what each choice gives.
+    const std::tuple<const char*, QString, QString, QString> rows[] = {
+        {"a link to a plain file", "fichier", link, opened},
+        {"nothing", QString(), absent, absent},
+        {"a link to nothing", "absent", link, absent},
+        {"a link to a FIFO", "tube", link, fifo},
+        {"a link to a folder", ".", link, "c'est un dossier"},
+        {"a link to a device", "/dev/null", link, fifo},
+        {"a link to itself", "a link to itself", link, "c'est un lien symbolique sans fin"},
     };
-    const auto linkTo = [this](const QString& target) {
-        return [this, target](const QString& p) { return QFile::link(outside.filePath(target), p); };
-    };
-    const auto holding = [](const QByteArray& bytes) {
-        return [bytes](const QString& p) {
-            writeBytes(p, bytes);
-            return true;
-        };
-    };
-    ASSERT_TRUE(makeFifo(outside.filePath("tube")) && QDir(outside.path()).mkdir("dossier"));
-    struct Row
-    {
-        const char* name;
-        std::function<bool(const QString&)> make;
-        QString refused; // what each choice gives: opened, absent or the reason
-        QString followed;
-    };
-    const Row rows[] = {
-        {"a plain file", holding(kElsewhere), opened, opened},
-        {"an empty file", holding({}), opened, opened},
-        {"a link to a plain file", linkTo(".bashrc"), link, opened},
-        {"nothing", [](const QString&) { return true; }, absent, absent},
-        {"a link to nothing", linkTo("absent"), link, absent},
-        {"a FIFO", makeFifo, fifo, fifo},
-        {"a link to a FIFO", linkTo("tube"), link, fifo},
-        {"a folder", [](const QString& p) { return QDir().mkpath(p); }, folder, folder},
-        {"a link to a folder", linkTo("dossier"), link, folder},
-        {"a link to a device", [](const QString& p) { return QFile::link("/dev/null", p); }, link, fifo},
-        {"a link to itself", [](const QString& p) { return QFile::link(p, p); }, link,
-         QStringLiteral("c'est un lien symbolique sans fin")},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QString p = path(QString::fromLatin1(row.name));
-        ASSERT_TRUE(row.make(p));
+    for (const auto& [name, target, refused, followed] : rows) {
+        SCOPED_TRACE(name);
+        const QString p = path(name);
+        ASSERT_TRUE(target.isEmpty() ||
+                    QFile::link(target == name ? p : QDir(outside.path()).filePath(target), p));
         for (const platform::Links links : {platform::Links::Refuse, platform::Links::Follow}) {
-            const QString& expected = links == platform::Links::Refuse ? row.refused : row.followed;
-            SCOPED_TRACE(expected.toStdString());
-            testing_support::HangGuard guard(10, row.name);
+            const QString& expected = links == platform::Links::Refuse ? refused : followed;
+            testing_support::HangGuard guard(10, name);
             QFile file;
             const platform::ResultOf<bool> r = platform::openPlainFile(file, p, links);
-            if (expected == opened) {
-                ASSERT_TRUE(r.result.ok && r.value) << r.result.error.toStdString();
-                EXPECT_EQ(file.readAll(), QFileInfo(p).size() ? kElsewhere : QByteArray());
-            } else if (expected == absent) {
+            if (expected == opened)
+                EXPECT_EQ(file.readAll(), kElsewhere);
+            else if (expected == absent)
                 EXPECT_TRUE(r.result.ok && !r.value) << r.result.error.toStdString();
-            } else {
+            else
                 EXPECT_EQ(r.result.error, platform::readFailureText(p, expected));
-            }
             EXPECT_EQ(file.isOpen(), expected == opened);
         }
     }

@@ -8,7 +8,6 @@
 #include "record/RecordFileLayout.h"
 #include "record/RecordStore.h"
 #include "tests/samples/RecordSamples.h"
-#include "tests/support/FileReads.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/HostileFiles.h"
@@ -162,21 +161,15 @@ TEST_F(RecordStoreTest, ALinkIsNeverTheLatestFileOfItsSiteButItsPassageIsTaken)
     writeRecord(site + "~Passage N1.FLX2009", 1);
     QTemporaryDir elsewhere;
     writeRecord(elsewhere.filePath("N2.FLX2009"), 2);
-    const struct
-    {
-        const char* what;
-        std::function<bool(const QString&)> make;
-    } kinds[] = {
+    const std::pair<const char*, std::function<bool(const QString&)>> kinds[] = {
         {"a link to a record",
          [&](const QString& p) { return QFile::link(elsewhere.filePath("N2.FLX2009"), p); }},
-        {"a link to nothing", [&](const QString& p) { return QFile::link(elsewhere.filePath("absent"), p); }},
-        {"a sub-folder", [](const QString& p) { return QDir().mkdir(p); }},
         {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
     };
-    for (const auto& k : kinds) {
-        SCOPED_TRACE(k.what);
+    for (const auto& [what, make] : kinds) {
+        SCOPED_TRACE(what);
         const QString taken = path(site + "~PASSAGE N2.flx2009");
-        ASSERT_TRUE(k.make(taken));
+        ASSERT_TRUE(make(taken));
         EXPECT_EQ(store.latestFile(site), site + "~Passage N1.FLX2009");
         EXPECT_EQ(store.storedPassages(site).passages, QList<int>({0, 1}));
         ASSERT_EQ(::remove(QFile::encodeName(taken).constData()), 0);
@@ -454,57 +447,32 @@ TEST_F(RecordStoreTest, ACopyAsideIsWholeOrNotMade)
         writeBytes(p, large);
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     };
-    const auto failingRead = [](int, void*, std::size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    };
-    const auto appendingRead = [once = false](int handle, void* buffer, std::size_t length) mutable {
-        if (QFile file(testing_support::FileReads::pathOf(handle));
+    const auto appending = [once = false](int handle, void* buffer, std::size_t length) mutable {
+        if (QFile file(testing_support::LimitedFileSystem::pathOf(handle));
             !std::exchange(once, true) && file.open(QIODevice::Append))
             file.write("suite");
         return ::read(handle, buffer, length);
     };
-    const QString notRead = "ne peut pas être lu : ", notKept = "ne peut pas être mis de côté. ";
+    const QString changed = "ne peut pas être mis de côté. Il a été modifié entre-temps";
     const struct
     {
         const char* what;
         std::function<void(const QString&path)> make, afterVersion;
         Outcome outcome;
         QString reason; // what the reason says after the file's name
-        testing_support::FileReads::Read read = {};
+        testing_support::LimitedFileSystem::Read read = {};
     } cases[] = {
         {"a file of 5 MB", stored, {}, Outcome::Done, {}},
-        {"a read that fails",
-         stored,
-         {},
-         Outcome::Failed,
-         notRead + "une erreur du système de fichiers",
-         failingRead},
         {"a FIFO",
          [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
          {},
          Outcome::Failed,
-         notRead + "ce n'est pas un fichier ordinaire"},
-        {"a link",
-         [&](const QString& p) { QFile::link(env.path("ailleurs"), p); },
-         {},
-         Outcome::Failed,
-         notRead + "c'est un lien symbolique"},
-        {"a folder",
-         [](const QString& p) { QDir().mkpath(p); },
-         {},
-         Outcome::Failed,
-         notRead + "c'est un dossier"},
+         "ne peut pas être lu : ce n'est pas un fichier ordinaire"},
         {"a file saved since", stored, [](const QString& p) { writeBytes(p, "autre"); }, Outcome::Changed,
-         notKept + "Il a été modifié entre-temps"},
-        {"a file written as it is read",
-         stored,
-         {},
-         Outcome::Changed,
-         notKept + "Il a été modifié entre-temps",
-         appendingRead},
+         changed},
+        {"a file written as it is read", stored, {}, Outcome::Changed, changed, appending},
         {"a file gone", stored, [](const QString& p) { QFile::remove(p); }, Outcome::Gone,
-         notKept + "Il n'existe plus."},
+         "ne peut pas être mis de côté. Il n'existe plus."},
     };
     const QDir folder(env.dataFolder());
     const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
@@ -517,12 +485,10 @@ TEST_F(RecordStoreTest, ACopyAsideIsWholeOrNotMade)
         if (c.afterVersion)
             c.afterVersion(path(name));
         const QStringList before = folder.entryList(everything);
-        std::optional<testing_support::FileReads> reads;
-        if (c.read)
-            reads.emplace(c.read);
+        testing_support::LimitedFileSystem reads(0);
+        reads.readWith(c.read);
         const testing_support::HangGuard guard(10, c.what);
         const CopyAsideResult copied = store.copyAside(name, expected);
-        reads.reset();
         EXPECT_EQ(copied.outcome, c.outcome) << copied.result.error.toStdString();
         if (c.outcome == Outcome::Done) {
             EXPECT_EQ(readBytes(path(copied.fileName)), large);

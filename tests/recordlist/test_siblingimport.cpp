@@ -8,9 +8,9 @@
 #include "record/RecordStore.h"
 #include "recordlist/SiblingImport.h"
 #include "tests/samples/SiblingSamples.h"
-#include "tests/support/FileReads.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/LimitedFileSystem.h"
 #include "tests/support/RawNames.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -293,32 +293,29 @@ TEST_F(SiblingImportTest, SourceSetAsideOnlyOnceItsRecordIsWrittenAndAStoredReco
     // Yes, but the stored record cannot be read whole to be copied aside, or another copy sets it
     // aside as it is copied: it is not written over, and the user is told which.
     const auto ofRecord = [](int handle) {
-        return QFileInfo(testing_support::FileReads::pathOf(handle)).fileName() == kRecord;
+        return QFileInfo(testing_support::LimitedFileSystem::pathOf(handle)).fileName() == kRecord;
     };
     const QString elsewhere = path("mis de côté par l'autre copie.FLX2009");
+    testing_support::LimitedFileSystem reads(0);
+    reads.readWith([&](int handle, void* buffer, std::size_t length) -> ssize_t {
+        errno = EIO;
+        return ofRecord(handle) ? -1 : ::read(handle, buffer, length);
+    });
     env.dialogs().answer(platform::mb::Yes);
-    {
-        const testing_support::FileReads failing(
-            [&](int handle, void* buffer, std::size_t length) -> ssize_t {
-                errno = EIO;
-                return ofRecord(handle) ? -1 : ::read(handle, buffer, length);
-            });
-        r = run();
-    }
+    r = run();
     EXPECT_EQ(r.problems, Cells{"Le fichier « Ravelin-B.RVX » n'est pas importé. " +
                                 platform::readFailureText(
                                     path(kRecord), "une erreur du système de fichiers s'est produite")});
     EXPECT_EQ(readBytes(path(kRecord)), savedMeanwhile);
     EXPECT_EQ(files(), Cells({"Ravelin-B.RVX", kRecord, aside, "ravelin@a.rvx"}));
+    reads.readWith([&](int handle, void* buffer, std::size_t length) {
+        if (ofRecord(handle))
+            QFile::rename(path(kRecord), elsewhere);
+        return ::read(handle, buffer, length);
+    });
     env.dialogs().answer(platform::mb::Yes);
-    {
-        const testing_support::FileReads renaming([&](int handle, void* buffer, std::size_t length) {
-            if (ofRecord(handle))
-                QFile::rename(path(kRecord), elsewhere);
-            return ::read(handle, buffer, length);
-        });
-        r = run();
-    }
+    r = run();
+    reads.readWith({});
     EXPECT_EQ(r.problems,
               Cells{"Le fichier « Ravelin-B.RVX » n'est pas importé. Le relevé « " + kRecord +
                     " » n'existe plus depuis votre réponse : il a été renommé ou mis de côté, sans "

@@ -3,6 +3,7 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/NameLock.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cerrno>
@@ -22,6 +23,7 @@ int g_stopAt = 0;
 int g_pauseAt = 0;
 int g_failRenamesFrom = 0;
 bool g_renamesFail = false;
+LimitedFileSystem::Read g_read;
 
 // A copy stopped at a step of a guarded write, as a kill stops it, or paused there.
 void stepReached(int step)
@@ -90,6 +92,9 @@ LimitedFileSystem::LimitedFileSystem(int limits)
     calls.rename = renameFile;
     calls.machineName = machineName;
     calls.stepReached = stepReached;
+    calls.read = [](int handle, void* buffer, std::size_t length) {
+        return g_read ? g_read(handle, buffer, length) : ::read(handle, buffer, length);
+    };
     if (const char* stop = std::getenv(kStopEnvironmentVariable))
         g_stopAt = std::atoi(stop);
     if (const char* pause = std::getenv(kPauseEnvironmentVariable))
@@ -102,6 +107,7 @@ LimitedFileSystem::~LimitedFileSystem()
     g_limits = 0;
     g_stopAt = 0;
     g_pauseAt = 0;
+    g_read = {};
     linkBack();
     platform::setFileSystemCalls(platform::systemFileSystemCalls());
 }
@@ -112,6 +118,13 @@ void LimitedFileSystem::linkBack()
 {
     g_failRenamesFrom = 0;
     g_renamesFail = false;
+}
+
+void LimitedFileSystem::readWith(Read read) { g_read = std::move(read); }
+
+QString LimitedFileSystem::pathOf(int handle)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(handle));
 }
 
 int LimitedFileSystem::fromEnvironment()

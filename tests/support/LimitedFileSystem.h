@@ -3,9 +3,12 @@
 // the tests of the save routine: FUSE passthroughs, CIFS and network folders refuse the flags of
 // renameat2; CIFS without its unix extensions does not let a rename replace a file; a copy on
 // another machine of a shared folder sees the locks of this one, never its processes; a network
-// folder may refuse a change of letter case alone, or lose its link in the middle of a write.
+// folder may refuse a change of letter case alone, or lose its link in the middle of a write; a
+// failing disk ends a read with an error.
 
 #include <QString>
+#include <functional>
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -29,6 +32,13 @@ public:
     // EIO, as on a folder whose link was lost; until linkBack().
     void failRenamesFrom(int step);
     void linkBack();
+
+    // The reads of the program's readers of plain files are answered by read from now on: a failing
+    // disk, or another copy writing or renaming the file as it is read.
+    using Read = std::function<ssize_t(int handle, void* buffer, std::size_t length)>;
+    void readWith(Read read);
+    // The path of the file a handle reads, under the name it has now.
+    static QString pathOf(int handle);
 
     // The limits a helper copy takes from its environment (kEnvironmentVariable, a number).
     static int fromEnvironment();
