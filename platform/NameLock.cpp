@@ -1,6 +1,7 @@
 #include "platform/NameLock.h"
 
 #include "platform/FileSystemCalls.h"
+#include "platform/FolderFiles.h"
 #include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
 
@@ -207,7 +208,7 @@ LockFile readLock(const QString& path)
         out.inode = st.st_ino;
         out.modifiedNs = nanoseconds(st.st_mtim);
         char buffer[4096];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = fileSystemCalls().read(fd, buffer, sizeof buffer);
         out.readable = n >= 0;
         if (n > 0)
             out.text = QByteArray(buffer, n);
@@ -287,26 +288,111 @@ Result lockNotAFile(const QString& path, const QString& lockPath, const QString&
     return notAFileFailure(path, lockPath, QStringLiteral("qui lui sert de verrou"), why);
 }
 
+// The name a lock gives for its file set beside it: only a whole lock's, and only a name whose
+// lock it is. Empty when it gives none (emptied by a crash, cut short, unreadable, or another's).
+QString provenName(const QString& lockPath, const ParsedHolder& parsed)
+{
+    const QString& file = parsed.holder.file;
+    if (!parsed.complete || file.isEmpty() || file.contains(QLatin1Char('/')) ||
+        nameLockPath(QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file) != lockPath)
+        return QString();
+    return file;
+}
+
+// What became of a file set beside its name.
+enum class Beside {
+    None,    // there was none
+    Removed, // the name held its new file: the one beside it, the former, went
+    PutBack, // it went back under the name
+    Stands,  // it is still there
+};
+
+struct UnderWay
+{
+    Beside beside = Beside::None;
+    Result result = Result::success(); // why it could not go back, when that is a failure
+    int error = 0;                     // and the system's error then
+};
+
 // What a stopped copy left under way on the name `file`, whose lock this copy now holds: a file set
-// beside its name while a new one took it goes back under the name when the name is empty, and
-// goes when the name holds the new file. Fails when it cannot go back: it stays beside the name.
-Result finishUnderWay(const QString& lockPath, const QString& file)
+// beside its name while a new one took it goes back under the name when the name is empty. When the
+// name holds a file, the one beside it goes only when the lock proved it the name's former file
+// (proven: the stopped copy was placing the new one, and had not given up). Otherwise both stay.
+UnderWay finishUnderWay(const QString& lockPath, const QString& file, bool proven)
 {
     const QString aside = lockPath + kAsideMark;
     struct stat st;
     if (::lstat(encoded(aside).constData(), &st) != 0 || file.isEmpty() || file.contains(QLatin1Char('/')))
-        return Result::success();
+        return {};
     const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file;
     if (!S_ISREG(st.st_mode))
-        return notAFileFailure(named, aside, QStringLiteral("où il attend pendant qu'il est remplacé"),
-                               notPlainFileReason(aside));
+        return {Beside::Stands,
+                notAFileFailure(named, aside, QStringLiteral("où il attend pendant qu'il est remplacé"),
+                                notPlainFileReason(aside))};
     if (::lstat(encoded(named).constData(), &st) == 0) {
+        if (!proven)
+            return {Beside::Stands};
         ::unlink(encoded(aside).constData());
-        return Result::success();
+        return {Beside::Removed};
     }
     if (fileSystemCalls().rename(encoded(aside).constData(), encoded(named).constData()) == 0)
-        return Result::success();
-    return Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(errno))));
+        return {Beside::PutBack};
+    const int err = errno;
+    return {Beside::Stands,
+            Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(err)))), err};
+}
+
+// The start's part for a name whose lock it holds: the file set beside it goes back under the name
+// its lock gave (file; proven as finishUnderWay takes it), or, when the lock gave none, under the
+// name its own content gives, when that name's lock is this one and no file bears it in any
+// spelling. One that stays is told in out.
+Beside finishAtStart(const QString& lockPath, const QString& file, bool proven, const NameFromContent& nameOf,
+                     StaleLocksFinished& out)
+{
+    const QString aside = lockPath + kAsideMark;
+    struct stat st;
+    if (::lstat(encoded(aside).constData(), &st) != 0)
+        return Beside::None;
+    if (!S_ISREG(st.st_mode))
+        return Beside::Stands; // not the program's: never touched
+    const auto kept = [&](const QString& name, FileKeptAside::Why why, const QString& other,
+                          const QString& reason) {
+        out.kept.append({aside, name, why, other, reason});
+        return Beside::Stands;
+    };
+    const QString folder = QFileInfo(lockPath).absolutePath();
+    if (!file.isEmpty()) {
+        const UnderWay done = finishUnderWay(lockPath, file, proven);
+        if (done.beside == Beside::PutBack)
+            out.putBack << file;
+        if (done.beside == Beside::Stands && done.result)
+            return kept(file, FileKeptAside::NameTaken, folder + QLatin1Char('/') + file, QString());
+        if (done.beside == Beside::Stands)
+            return kept(file, FileKeptAside::NotMoved, QString(), fileErrorReason(done.error));
+        return done.beside;
+    }
+    const ResultOf<QString> given =
+        nameOf ? nameOf(aside)
+               : ResultOf<QString>::failure(QStringLiteral("son verrou ne dit plus à quel nom il revient"));
+    if (!given)
+        return kept(QString(), FileKeptAside::NameUnknown, QString(), given.result.error);
+    const QString& name = given.value;
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) ||
+        nameLockPath(folder + QLatin1Char('/') + name) != lockPath)
+        return kept(QString(), FileKeptAside::NameUnknown, QString(),
+                    QStringLiteral("son contenu donne le nom « %1 », dont le verrou n'est pas celui auprès "
+                                   "duquel il se trouve")
+                        .arg(name));
+    const QString path = folder + QLatin1Char('/') + name;
+    QString other = fileOfName(folder, name);
+    if (other.isEmpty() && ::lstat(encoded(path).constData(), &st) == 0)
+        other = path;
+    if (!other.isEmpty())
+        return kept(name, FileKeptAside::NameTaken, other, QString());
+    if (const int err = renameWithoutReplacing(aside, path); err != 0)
+        return kept(name, FileKeptAside::NotMoved, QString(), fileErrorReason(err));
+    out.putBack << name;
+    return Beside::PutBack;
 }
 
 bool writeWhole(int fd, const QByteArray& bytes)
@@ -396,13 +482,15 @@ QString busyReason(const QString& path, const LockFile& lock)
 
 // Marks the lock, still this copy's, as given up with work under way: its text says so, written
 // over in place (no new file, which a folder whose rename cannot replace would not let take its
-// name).
-void markLeft(const QString& lockPath, const QString& token)
+// name). unnamed: the file beside it is not known to be its name's, and the lock names none.
+void markLeft(const QString& lockPath, const QString& token, bool unnamed = false)
 {
     ParsedHolder parsed = parseHolder(readLock(lockPath).text);
     if (parsed.holder.token != token)
         return;
     parsed.holder.left = true;
+    if (unnamed)
+        parsed.holder.file.clear();
     const QByteArray text = lockText(parsed.holder);
     const int fd = ::open(encoded(lockPath).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -414,15 +502,49 @@ void markLeft(const QString& lockPath, const QString& token)
     ::close(fd);
 }
 
+// Removes the lock at lockPath while it is still the one this copy made with token.
+bool removeOwnLock(const QString& lockPath, const QString& token)
+{
+    const LockFile mine = readLock(lockPath);
+    return mine.isFile() && parseHolder(mine.text).holder.token == token &&
+           ::unlink(encoded(lockPath).constData()) == 0;
+}
+
+// A lock's name, or the name of a file set beside its name: the prefix, sixteen hexadecimal
+// digits as nameLockPath makes them, and the mark given.
+bool isLockName(const QString& name, const QString& mark)
+{
+    if (!name.startsWith(kLockPrefix) || name.size() != kLockPrefix.size() + 16 + mark.size() ||
+        !name.endsWith(mark))
+        return false;
+    for (qsizetype i = kLockPrefix.size(); i < kLockPrefix.size() + 16; ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString asideNotBackReason(const QString& aside, const QString& why)
 {
     return QStringLiteral(
                "le fichier qu'il remplace, mis de côté sous « %1 », ne peut pas reprendre son nom (%2) ; "
-               "il le reprendra au prochain enregistrement de ce fichier ou au prochain démarrage "
-               "du programme")
+               "il le reprendra au prochain enregistrement de ce fichier ou au prochain démarrage du "
+               "programme ; si son verrou est entre-temps vidé, abîmé ou supprimé à la main, le "
+               "démarrage lui rend le nom que donne son contenu quand c'est un relevé et que nul autre "
+               "fichier ne porte ce nom, et signale sinon le fichier caché, à renommer à la main")
         .arg(QDir::toNativeSeparators(aside), why);
+}
+
+QString asideTakenReason(const QString& aside)
+{
+    return QStringLiteral(
+               "le fichier caché « %1 », où le fichier remplacé attend pendant que le nouveau prend son "
+               "nom, contient déjà un fichier mis de côté par un enregistrement interrompu, qui est "
+               "gardé : comparez-le à ce fichier, puis supprimez-le ou renommez-le à la main")
+        .arg(QDir::toNativeSeparators(aside));
 }
 
 LockHolder thisCopyHolder()
@@ -475,13 +597,16 @@ Result NameLocks::take(const QStringList& paths)
     std::sort(wanted.begin(), wanted.end());
     for (const auto& [lockPath, path] : wanted) {
         const QString token = newToken();
-        const QByteArray text = holderText(token, QFileInfo(path).fileName());
+        const QString name = QFileInfo(path).fileName();
+        const QByteArray text = holderText(token, name);
         const auto until = std::chrono::steady_clock::now() + kLockWait;
         auto pause = std::chrono::microseconds(200);
         const auto fail = [this](Result why) {
             release();
             return why;
         };
+        // Whether the lock taken over proved a file beside the name to be its former file.
+        bool proven = false;
         for (;;) {
             const int err = makeExclusively(lockPath, text);
             if (err == 0)
@@ -493,8 +618,11 @@ Result NameLocks::take(const QStringList& paths)
                 return fail(lockNotAFile(path, lockPath, held.notAFileReason));
             if (held.isFile() && stopped(lockPath, held)) {
                 const TakeOver t = takeOver(lockPath, held, text);
-                if (t == TakeOver::Taken)
+                if (t == TakeOver::Taken) {
+                    const ParsedHolder parsed = parseHolder(held.text);
+                    proven = !parsed.holder.left && !provenName(lockPath, parsed).isEmpty();
                     break;
+                }
                 if (t == TakeOver::GuardNotAFile)
                     return fail(lockNotAFile(path, lockPath + kTakeOverMark,
                                              notPlainFileReason(lockPath + kTakeOverMark)));
@@ -507,9 +635,16 @@ Result NameLocks::take(const QStringList& paths)
         m_locks << lockPath;
         m_tokens << token;
         setHeld(token, true);
-        if (Result finished = finishUnderWay(lockPath, QFileInfo(path).fileName()); !finished) {
+        UnderWay finished = finishUnderWay(lockPath, name, proven);
+        if (!finished.result) {
             m_left << lockPath;
-            return fail(std::move(finished));
+            return fail(std::move(finished.result));
+        }
+        // Beside a name that holds a file, a file no lock proves its former one is kept, and so is
+        // the lock, given up and naming none, so that the next start tells it.
+        if (finished.beside == Beside::Stands) {
+            m_left << lockPath;
+            m_unnamed << lockPath;
         }
     }
     return Result::success();
@@ -528,43 +663,61 @@ void NameLocks::release()
         setHeld(m_tokens[i], false);
         // Only while it is still this copy's: a lock taken over meanwhile is the other's.
         if (m_left.contains(m_locks[i]))
-            markLeft(m_locks[i], m_tokens[i]);
-        else if (const LockFile held = readLock(m_locks[i]);
-                 held.isFile() && parseHolder(held.text).holder.token == m_tokens[i])
-            ::unlink(encoded(m_locks[i]).constData());
+            markLeft(m_locks[i], m_tokens[i], m_unnamed.contains(m_locks[i]));
+        else
+            static_cast<void>(removeOwnLock(m_locks[i], m_tokens[i]));
     }
     m_locks.clear();
     m_tokens.clear();
     m_left.clear();
+    m_unnamed.clear();
 }
 
-int finishStaleNameLocks(const QString& folder)
+StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromContent& nameOf)
 {
-    int removed = 0;
-    const QFileInfoList locks = QDir(folder).entryInfoList({kLockPrefix + QStringLiteral("*")},
-                                                           QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& entry : locks) {
-        const QString name = entry.fileName();
-        if (name.size() != kLockPrefix.size() + 16)
-            continue; // the lock of a lock, or a file set aside: each goes with its lock
-        const LockFile held = readLock(entry.filePath());
-        if (!held.isFile() || !stopped(entry.filePath(), held))
-            continue;
-        const QString token = newToken();
-        const QString file = parseHolder(held.text).holder.file;
-        if (takeOver(entry.filePath(), held, holderText(token, file)) != TakeOver::Taken)
-            continue;
-        // A file that cannot go back yet keeps its lock, given up again, for the next copy.
-        if (!finishUnderWay(entry.filePath(), file).ok) {
-            markLeft(entry.filePath(), token);
-            continue;
-        }
-        if (const LockFile mine = readLock(entry.filePath());
-            mine.isFile() && parseHolder(mine.text).holder.token == token &&
-            ::unlink(encoded(entry.filePath()).constData()) == 0)
-            ++removed;
+    StaleLocksFinished out;
+    // Every name with a lock, or with a file set beside it whose lock may be gone.
+    QStringList stems;
+    for (const QString& name : QDir(folder).entryList({kLockPrefix + QStringLiteral("*")},
+                                                      QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (isLockName(name, QString()))
+            stems << name;
+        else if (isLockName(name, kAsideMark))
+            stems << name.chopped(kAsideMark.size());
     }
-    return removed;
+    stems.sort();
+    stems.removeDuplicates();
+    for (const QString& stem : stems) {
+        const QString lockPath = folder + QLatin1Char('/') + stem;
+        const LockFile held = readLock(lockPath);
+        const QString token = newToken();
+        QString file;
+        bool proven = false;
+        if (held.kind == LockFile::NotAFile)
+            continue;
+        if (held.kind == LockFile::Nothing) {
+            // A file set beside its name whose lock is gone (removed by hand): the name is locked
+            // again before anything is done, so that no copy writes it meanwhile.
+            if (makeExclusively(lockPath, holderText(token, QString())) != 0)
+                continue;
+        } else {
+            if (!stopped(lockPath, held))
+                continue;
+            const ParsedHolder parsed = parseHolder(held.text);
+            file = provenName(lockPath, parsed);
+            proven = !parsed.holder.left;
+            if (takeOver(lockPath, held, holderText(token, file)) != TakeOver::Taken)
+                continue;
+        }
+        setHeld(token, true);
+        // A file that has not gone back keeps its lock, given up again, for the next copy.
+        if (finishAtStart(lockPath, file, proven, nameOf, out) == Beside::Stands)
+            markLeft(lockPath, token, file.isEmpty());
+        else if (removeOwnLock(lockPath, token) && held.kind != LockFile::Nothing)
+            ++out.removed;
+        setHeld(token, false);
+    }
+    return out;
 }
 
 } // namespace platform

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 
 namespace platform {
 
@@ -48,7 +49,9 @@ public:
 
     // Takes the locks of the files at these paths, in one order whoever takes them, so that two
     // copies never wait for each other. A lock that a live copy holds is waited for kLockWait,
-    // then the failure names the file and its holder; none is kept then.
+    // then the failure names the file and its holder; none is kept then. A file set beside a name
+    // goes back under it when the name is free; when the name holds a file, it goes only when the
+    // stopped copy's lock named that file (its new content was placed), and is kept otherwise.
     Result take(const QStringList& paths);
     // Removes the locks held, but those left with work under way (leaveUnderWay).
     void release();
@@ -66,19 +69,56 @@ private:
     QStringList m_locks; // the lock files held
     QStringList m_tokens;
     QStringList m_left; // the lock files to leave with work under way
+    // Of those, the ones whose file beside them is not known to be their name's: left naming none.
+    QStringList m_unnamed;
 };
 
 // The lock file of the file at path.
 QString nameLockPath(const QString& path);
 
+// The name that the content of a file set beside its name gives (a record's content gives its
+// name), or why it gives none: the file cannot be read, or holds nothing of the program's.
+using NameFromContent = std::function<ResultOf<QString>(const QString& aside)>;
+
+// A file set beside its name that did not go back under it, kept where it is.
+struct FileKeptAside
+{
+    enum Why {
+        NameTaken,   // the name is held by another file (other)
+        NameUnknown, // its content gives no name of this lock (reason)
+        NotMoved,    // the name is free, but the file could not take it (reason)
+    };
+    QString hidden; // its path
+    QString name;   // the name it should bear, where known
+    Why why = NameUnknown;
+    QString other;  // NameTaken: the file that holds the name
+    QString reason; // NameUnknown, NotMoved: what was found, or what the system said
+};
+
+// What the start found of the work that stopped copies left under way in a folder.
+struct StaleLocksFinished
+{
+    int removed = 0;           // locks removed
+    QStringList putBack;       // the names that files set beside them took back
+    QList<FileKeptAside> kept; // the files set beside their names that stay there
+};
+
 // Finishes and removes the locks that stopped copies left in the folder (at the start). Locks of
-// live copies, and anything that is not a plain file, are left alone. Returns how many were
-// removed.
-int finishStaleNameLocks(const QString& folder);
+// live copies, and anything that is not a plain file, are left alone.
+//
+// A file set beside its name goes back under the name its lock gives. When the lock gives none (a
+// lock emptied by a crash, cut short, unreadable, or gone), it goes back under the name that its
+// own content gives (nameOf), when that name's lock is the one it stands beside and no file bears
+// the name. Otherwise it stays where it is, never deleted nor written over, and is listed among
+// those kept; its lock then stays too, given up, for the next copy that needs the name.
+StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromContent& nameOf = {});
 
 // Why a save failed when the file it replaces, set beside its name (aside), could not go back under
 // it: what the system said (why), and when it goes back.
 QString asideNotBackReason(const QString& aside, const QString& why);
+// Why a save on a folder whose rename cannot replace a file cannot set the file it replaces beside
+// its name: a file kept there already (aside), which no lock proves the name's former file.
+QString asideTakenReason(const QString& aside);
 
 // Who a lock names as its holder.
 struct LockHolder

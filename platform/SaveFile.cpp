@@ -352,6 +352,8 @@ Result renameOver(const QString& source, const QString& target, NameLocks& locks
     if ((err != EEXIST && err != EACCES && err != EPERM) || ::lstat(encoded(target).constData(), &st) != 0)
         return failure(target, err);
     const QString aside = NameLocks::asideWhileReplaced(target);
+    if (::lstat(encoded(aside).constData(), &st) == 0)
+        return failure(target, EEXIST, asideTakenReason(aside));
     if (calls.rename(encoded(target).constData(), encoded(aside).constData()) != 0)
         return failure(target, err);
     calls.stepReached(SetAside);

@@ -16,8 +16,10 @@
 #include "mainwindow/frm_Menu.h"
 #include "mainwindow/frm_Param.h"
 #include "platform/DesktopMail.h"
+#include "platform/NameLock.h"
 #include "platform/WidgetDialogs.h"
 #include "record/LocationGrid.h"
+#include "record/RecordStore.h"
 #include "record/RecordValidator.h"
 #include "record/SpeciesStore.h"
 #include "record/frm_Releve_SHOC.h"
@@ -25,6 +27,7 @@
 #include "recordlist/RecordListing.h"
 #include "recordlist/frm_Liste_Releves_SHOC.h"
 #include "tests/record/RecordWindowControls.h"
+#include "tests/samples/RecordSamples.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/MailFakes.h"
@@ -463,4 +466,34 @@ TEST_F(WholeProgramTest, TheStartUpsBoxesShowOverTheMainWindowAndTheListOpensAtT
         QStringLiteral("fenêtre principale : Le journal des exportations n'a pas pu être mis à jour.")))
         << shown.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(openList());
+}
+
+// A save stopped on a folder whose rename cannot replace a file, its lock then removed by hand: the
+// next start puts the record back under its name and lists it, keeps a hidden file that is no
+// record, and says both in one box.
+TEST_F(WholeProgramTest, TheStartPutsBackARecordSetBesideItsNameAndSaysWhatItKept)
+{
+    firstStart();
+    ASSERT_FALSE(HasFailure());
+    stop();
+    const QDir data(dataFolder());
+    const record::SurveyRecord sample = record_samples::twoParcels();
+    const QString name = record::RecordStore::fileName(sample.siteName, sample.passage);
+    record_samples::writeRecord(platform::NameLocks::asideWhileReplaced(data.filePath(name)), sample);
+    const QString notARecord = platform::NameLocks::asideWhileReplaced(
+        data.filePath(QStringLiteral("SHOC-autre~Passage N1.FLX2009")));
+    testing_support::writeBytes(notARecord, "du texte");
+    env.dialogs().answer(mb::OK);
+    ASSERT_TRUE(start());
+    ASSERT_EQ(env.dialogs().asked().size(), 1) << env.dialogs().texts().join('|').toStdString();
+    const QString told = env.dialogs().texts()[0];
+    EXPECT_TRUE(told.contains(QStringLiteral("a repris son nom :\n- ") + name)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("« %1 » : le nom qu'il doit porter ne peut pas être retrouvé")
+                                  .arg(QFileInfo(notARecord).fileName())))
+        << told.toStdString();
+    EXPECT_EQ(testing_support::readBytes(notARecord), "du texte");
+    frm_Liste_Releves_SHOC* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(lines(*list).size(), 1);
+    EXPECT_TRUE(lines(*list).value(0).startsWith(name + u'|')) << lines(*list).join(' ').toStdString();
 }

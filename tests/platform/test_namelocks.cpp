@@ -219,7 +219,7 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
     EXPECT_TRUE(
         waited.result.error.contains(QStringLiteral("« %1 » (processus %2)").arg(me.machine).arg(me.process)))
         << waited.result.error.toStdString();
-    EXPECT_EQ(platform::finishStaleNameLocks(dir.path()), 0);
+    EXPECT_EQ(platform::finishStaleNameLocks(dir.path()).removed, 0);
     EXPECT_EQ(readBytes(path), "nouveau");
 
     // A lock this copy holds is its own while it holds it, and readable by every user whatever the
@@ -255,7 +255,7 @@ TEST(NameLocks, WhatIsNotAPlainFileAtALocksNameIsNeverTouched)
         EXPECT_TRUE(written.result.error.contains(QFile::decodeName(lock)) &&
                     written.result.error.contains(QStringLiteral("supprimé à la main")))
             << written.result.error.toStdString();
-        EXPECT_EQ(platform::finishStaleNameLocks(dir.path()), 0);
+        EXPECT_EQ(platform::finishStaleNameLocks(dir.path()).removed, 0);
         EXPECT_EQ(::remove(lock.constData()), 0) << "still there";
         EXPECT_EQ(readBytes(path), "ancien");
         EXPECT_EQ(readBytes(outside), "à l'abri");
