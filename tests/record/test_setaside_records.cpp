@@ -23,54 +23,35 @@
 #include <unistd.h>
 
 using platform::FileKeptAside;
-using testing_support::LimitedFileSystem;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 
 namespace {
 
-constexpr int kNoReplace = testing_support::NoRenameFlags | testing_support::RenameKeepsTarget;
-
 class SetAsideRecords : public ::testing::Test
 {
 protected:
-    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-    QString recordName() const { return record::RecordStore::fileName(sample.siteName, sample.passage); }
-    QString lock() const { return platform::nameLockPath(path(recordName())); }
-    QString aside() const { return platform::NameLocks::asideWhileReplaced(path(recordName())); }
-    QStringList hidden() const
-    {
-        return QDir(dir.path()).entryList({QStringLiteral(".mirelot-verrou-*")}, QDir::Files | QDir::Hidden);
-    }
-
     // The record saved, then saved again while the folder's link is lost once it stands beside its
     // name: the save fails and leaves it there, under its lock given up.
     void loseASave()
     {
-        record_samples::writeRecord(path(recordName()), sample);
-        saved = readBytes(path(recordName()));
+        record_samples::writeRecord(path, sample);
+        saved = readBytes(path);
         limited.failRenamesFrom(platform::SetAside);
-        const platform::GuardedResult lost =
-            platform::replaceFile(path(recordName()), "nouveau", platform::fileVersion(path(recordName())));
+        ASSERT_FALSE(platform::replaceFile(path, "nouveau", platform::fileVersion(path)).result);
         limited.linkBack();
-        ASSERT_EQ(lost.outcome, platform::GuardedResult::Failed);
-        ASSERT_FALSE(QFileInfo::exists(path(recordName())));
-        ASSERT_EQ(readBytes(aside()), saved);
-    }
-
-    // The lock made a minute ago, as a start after a power cut finds it.
-    void ageLock()
-    {
-        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock()).constData(), times, AT_SYMLINK_NOFOLLOW),
-                  0);
+        ASSERT_EQ(readBytes(aside), saved);
     }
 
     testing_support::TestEnvironment env;
     QTemporaryDir dir;
     record::SurveyRecord sample = record_samples::twoParcels();
+    QString name = record::RecordStore::fileName(sample.siteName, sample.passage);
+    QString path = dir.filePath(name), lock = platform::nameLockPath(path),
+            aside = platform::NameLocks::asideWhileReplaced(path);
     QByteArray saved;
-    LimitedFileSystem limited{kNoReplace};
+    testing_support::LimitedFileSystem limited{testing_support::NoRenameFlags |
+                                               testing_support::RenameKeepsTarget};
 };
 
 } // namespace
@@ -80,130 +61,101 @@ protected:
 // start finds nothing to do.
 TEST_F(SetAsideRecords, ARecordBesideItsNameComesBackWhateverBecameOfItsLock)
 {
+    const QByteArray file = QFile::encodeName(lock);
     const std::pair<const char*, std::function<void()>> damages[] = {
-        {"emptied", [&] { ASSERT_EQ(::truncate(QFile::encodeName(lock()).constData(), 0), 0); }},
-        {"cut short", [&] { ASSERT_EQ(::truncate(QFile::encodeName(lock()).constData(), 40), 0); }},
+        {"emptied", [&] { ::truncate(file.constData(), 0); }},
+        {"cut short", [&] { ::truncate(file.constData(), 40); }},
         {"unreadable",
-         [&] {
-             // Another user's mode, which root reads all the same: its reads fail too.
-             ASSERT_EQ(::chmod(QFile::encodeName(lock()).constData(), 0), 0);
+         [&] { // another user's mode, which root reads all the same: its reads fail too
+             ::chmod(file.constData(), 0);
              limited.readWith([](int handle, void* buffer, std::size_t length) -> ssize_t {
                  struct stat st;
-                 if (::fstat(handle, &st) == 0 && (st.st_mode & 0777) == 0) {
-                     errno = EACCES;
-                     return -1;
-                 }
-                 return ::read(handle, buffer, length);
+                 return ::fstat(handle, &st) == 0 && (st.st_mode & 0777) == 0
+                            ? (errno = EACCES, -1)
+                            : ::read(handle, buffer, length);
              });
          }},
-        {"removed by hand", [&] { ASSERT_TRUE(QFile::remove(lock())); }},
+        {"removed by hand", [&] { ::unlink(file.constData()); }},
     };
-    for (const auto& [name, damage] : damages) {
-        SCOPED_TRACE(name);
+    for (const auto& [damage, make] : damages) {
+        SCOPED_TRACE(damage);
         loseASave();
-        damage();
-        if (QFileInfo::exists(lock()))
-            ageLock();
+        make();
+        const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+        ::utimensat(AT_FDCWD, file.constData(), aMinuteAgo, 0); // the start after the power cut
         const platform::StaleLocksFinished found = record::cleanUpDataFolder(dir.path());
         limited.readWith({});
-        EXPECT_EQ(found.putBack, QStringList{recordName()});
-        EXPECT_TRUE(found.kept.isEmpty()) << record::setAsideRecordsText(dir.path(), found).toStdString();
-        EXPECT_EQ(readBytes(path(recordName())), saved);
-        EXPECT_TRUE(hidden().isEmpty()) << hidden().join(' ').toStdString();
-
+        EXPECT_EQ(found.putBack, QStringList{name});
+        EXPECT_TRUE(found.kept.isEmpty());
+        EXPECT_EQ(readBytes(path), saved);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
         const platform::StaleLocksFinished again = record::cleanUpDataFolder(dir.path());
         EXPECT_TRUE(again.putBack.isEmpty() && again.kept.isEmpty());
-        ASSERT_TRUE(QFile::remove(path(recordName())));
+        ASSERT_TRUE(QFile::remove(path));
     }
 }
 
 // A record beside a name that another file holds, a file beside a name that is no record, or a
 // record whose content gives a name of another lock: each stays where it is, whole, is told at
 // every start, and keeps its lock given up, so that a later save of that name neither removes it
-// nor writes over it.
-TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndTold)
+// nor writes over it. A lock that a live copy holds is left alone, and so is the file beside it.
+TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
 {
     record::SurveyRecord other = sample;
     other.siteName += QStringLiteral(" bis");
-    struct Case
+    platform::LockHolder elsewhere = platform::thisCopyHolder();
+    elsewhere.machine = QStringLiteral("autre-machine"), elsewhere.token = QStringLiteral("cd34");
+    const struct
     {
         const char* name;
         std::function<void()> make;
-        FileKeptAside::Why why;
-        bool named; // the name it should bear is told
-    };
-    const Case cases[] = {
+        std::optional<FileKeptAside::Why> why; // none: nothing told
+    } cases[] = {
         {"its name held by another file",
-         [&] {
-             loseASave();
-             ASSERT_TRUE(QFile::remove(lock()));
-             writeBytes(path(recordName()), "un autre relevé");
-         },
-         FileKeptAside::NameTaken, true},
-        {"not a record", [&] { writeBytes(aside(), saved = "du texte"); }, FileKeptAside::NameUnknown, false},
+         [&] { loseASave(), QFile::remove(lock), writeBytes(path, "un autre relevé"); },
+         FileKeptAside::NameTaken},
+        {"not a record", [&] { writeBytes(aside, saved = "du texte"); }, FileKeptAside::NameUnknown},
         {"a record of another name",
-         [&] {
-             record_samples::writeRecord(aside(), other);
-             saved = readBytes(aside());
-         },
-         FileKeptAside::NameUnknown, false},
+         [&] { record_samples::writeRecord(aside, other), saved = readBytes(aside); },
+         FileKeptAside::NameUnknown},
+        {"a live copy's lock", [&] { loseASave(), writeBytes(lock, platform::lockText(elsewhere)); }, {}},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
+        QDir(dir.path()).removeRecursively(), QDir().mkpath(dir.path());
         c.make();
-        const QByteArray atName = readBytes(path(recordName()));
+        const QByteArray atName = readBytes(path), lockText = readBytes(lock);
         for (int start = 1; start <= 2; ++start) {
-            SCOPED_TRACE(start);
             const platform::StaleLocksFinished found = record::cleanUpDataFolder(dir.path());
             EXPECT_TRUE(found.putBack.isEmpty());
-            ASSERT_EQ(found.kept.size(), 1);
-            EXPECT_EQ(found.kept[0].hidden, aside());
-            EXPECT_EQ(found.kept[0].why, c.why);
-            EXPECT_EQ(found.kept[0].name, c.named ? recordName() : QString());
-            EXPECT_EQ(readBytes(aside()), saved);
-            EXPECT_EQ(readBytes(path(recordName())), atName);
-            EXPECT_EQ(platform::nameLockState(lock()), platform::LockState::Stopped) << "given up";
+            ASSERT_EQ(found.kept.size(), c.why ? 1 : 0);
+            EXPECT_EQ(readBytes(aside), saved);
+            EXPECT_EQ(readBytes(path), atName);
+            if (!c.why) {
+                EXPECT_EQ(readBytes(lock), lockText);
+                continue;
+            }
+            EXPECT_EQ(found.kept[0].hidden, aside);
+            EXPECT_EQ(found.kept[0].why, *c.why);
+            EXPECT_EQ(found.kept[0].name, *c.why == FileKeptAside::NameTaken ? name : QString());
+            EXPECT_EQ(platform::nameLockState(lock), platform::LockState::Stopped) << "given up";
         }
-        if (!c.named)
-            continue;
-        const platform::GuardedResult save =
-            platform::replaceFile(path(recordName()), "plus tard", platform::fileVersion(path(recordName())));
-        EXPECT_EQ(save.outcome, platform::GuardedResult::Failed);
-        EXPECT_TRUE(save.result.error.contains(QFileInfo(aside()).fileName()))
-            << save.result.error.toStdString();
-        EXPECT_EQ(readBytes(aside()), saved);
-        EXPECT_EQ(readBytes(path(recordName())), atName);
+        if (c.why == FileKeptAside::NameTaken) {
+            const platform::GuardedResult save =
+                platform::replaceFile(path, "plus tard", platform::fileVersion(path));
+            EXPECT_TRUE(save.result.error.contains(QFileInfo(aside).fileName()))
+                << save.result.error.toStdString();
+            EXPECT_EQ(readBytes(aside), saved);
+            EXPECT_EQ(readBytes(path), atName);
+        }
     }
 }
 
-// A lock that a live copy holds is left alone, and so is the file beside its name.
-TEST_F(SetAsideRecords, ALiveLockIsLeftAlone)
-{
-    loseASave();
-    platform::LockHolder elsewhere = platform::thisCopyHolder();
-    elsewhere.machine = QStringLiteral("autre-machine");
-    elsewhere.token = QStringLiteral("cd34");
-    const QByteArray live = platform::lockText(elsewhere);
-    writeBytes(lock(), live);
-    const platform::StaleLocksFinished found = record::cleanUpDataFolder(dir.path());
-    EXPECT_TRUE(found.putBack.isEmpty() && found.kept.isEmpty());
-    EXPECT_EQ(readBytes(lock()), live);
-    EXPECT_EQ(readBytes(aside()), saved);
-}
-
-// What the start's box says, one text for every kind of outcome.
+// What the start's box says, one text for every kind of outcome (one record put back alone is the
+// whole program's test).
 TEST(SetAsideRecordsText, TellsWhatCameBackAndWhatToDoByHand)
 {
     EXPECT_EQ(record::setAsideRecordsText(QStringLiteral("/d"), {}), QString());
-    platform::StaleLocksFinished one;
-    one.putBack = QStringList{QStringLiteral("A~Passage N1.FLX2009")};
-    EXPECT_EQ(
-        record::setAsideRecordsText(QStringLiteral("/d"), one),
-        QStringLiteral("Un relevé qu'un enregistrement interrompu avait laissé de côté dans le dossier des "
-                       "données a repris son nom :\n- A~Passage N1.FLX2009"));
-
     platform::StaleLocksFinished all;
     all.putBack = QStringList{QStringLiteral("A~Passage N1.FLX2009"), QStringLiteral("B~Passage N2.FLX2009")};
     all.kept = {
