@@ -34,22 +34,23 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export MIRELOT_HOME="$home" HOME="$home" QT_QPA_PLATFORM=xcb LANG=fr_FR.UTF-8 LC_ALL=C.UTF-8
 
-# Waits for the program's first window to appear.
-cat >"$home/wait.sh" <<'INNER'
+# Starts the program given as first argument and waits for its first window to appear; stop ends it.
+cat >"$home/start.sh" <<'INNER'
+program="$1"; out="$2"
+"$program" &
+pid=$!
 for _ in $(seq 50); do
   xdotool search --name "^Mirelot" >/dev/null 2>&1 && break
   sleep 0.2
 done
+stop() { kill "$pid"; wait "$pid" 2>/dev/null || true; }
 INNER
 
 # A new user: the first-start question, then the program is stopped.
 cat >"$home/first.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
-program="$1"; out="$2"
-"$program" &
-pid=$!
-. "$(dirname "$0")/wait.sh"
+. "$(dirname "$0")/start.sh"
 sleep 1
 scrot -o "$out/mirelot-first-start.png"
 # Every question answered with its default button: the proposed folder, the learning mode,
@@ -60,18 +61,14 @@ for _ in 1 2 3 4; do
 done
 sleep 1
 scrot -o "$out/mirelot-first-start-done.png"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+stop
 INNER
 
 # A user who has started the program before: the main window and a menu.
 cat >"$home/shoot.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
-program="$1"; out="$2"
-"$program" &
-pid=$!
-. "$(dirname "$0")/wait.sh"
+. "$(dirname "$0")/start.sh"
 sleep 1
 scrot -o "$out/mirelot-main-window.png"
 # The menu bar given the keys by F10: its first menu drawn highlighted, then the next after Right.
@@ -92,8 +89,7 @@ sleep 0.5
 xdotool key Down Right
 sleep 0.7
 scrot -o "$out/mirelot-options-menu.png"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+stop
 INNER
 chmod +x "$home/first.sh" "$home/shoot.sh"
 
@@ -132,16 +128,12 @@ printf 'du texte\n' >"$home/Mirelot/.mirelot-verrou-0123456789abcdef~"
 cat >"$home/setaside.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
-program="$1"; out="$2"
-"$program" &
-pid=$!
-. "$(dirname "$0")/wait.sh"
+. "$(dirname "$0")/start.sh"
 sleep 1.5
 scrot -o "$out/mirelot-start-set-aside-records.png"
 xdotool key Return
 sleep 0.5
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+stop
 INNER
 chmod +x "$home/setaside.sh"
 xvfb-run -a -s "-screen 0 1366x768x24" "$home/setaside.sh" "$build/app/mirelot" "$out"
