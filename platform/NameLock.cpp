@@ -300,99 +300,98 @@ QString provenName(const QString& lockPath, const ParsedHolder& parsed)
 }
 
 // What became of a file set beside its name.
-enum class Beside {
-    None,    // there was none
-    Removed, // the name held its new file: the one beside it, the former, went
-    PutBack, // it went back under the name
-    Stands,  // it is still there
-};
-
 struct UnderWay
 {
-    Beside beside = Beside::None;
-    Result result = Result::success(); // why it could not go back, when that is a failure
-    int error = 0;                     // and the system's error then
+    enum State {
+        None,      // there was none
+        Removed,   // the name held its new file: the one beside it, the former, went
+        PutBack,   // it went back under the name
+        NotAFile,  // a link, a folder, a FIFO...: not the program's, never touched
+        NameTaken, // the name holds another file (other): both stay
+        NotMoved,  // the name is free, but the file could not take it (error)
+    };
+    State state = None;
+    QString other;
+    int error = 0;
 };
 
 // What a stopped copy left under way on the name `file`, whose lock this copy now holds: a file set
-// beside its name while a new one took it goes back under the name when the name is empty. When the
-// name holds a file, the one beside it goes only when the lock proved it the name's former file
-// (proven: the stopped copy was placing the new one, and had not given up). Otherwise both stay.
+// beside its name while a new one took it goes back under the name when no file bears it in any
+// spelling, never over one. When the name holds a file, the one beside it goes only when the lock
+// proved it the name's former file (proven: the stopped copy was placing the new one, and had not
+// given up). Otherwise both stay.
 UnderWay finishUnderWay(const QString& lockPath, const QString& file, bool proven)
 {
     const QString aside = lockPath + kAsideMark;
     struct stat st;
-    if (::lstat(encoded(aside).constData(), &st) != 0 || file.isEmpty() || file.contains(QLatin1Char('/')))
+    if (::lstat(encoded(aside).constData(), &st) != 0)
         return {};
-    const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file;
     if (!S_ISREG(st.st_mode))
-        return {Beside::Stands,
-                notAFileFailure(named, aside, QStringLiteral("où il attend pendant qu'il est remplacé"),
-                                notPlainFileReason(aside))};
-    if (::lstat(encoded(named).constData(), &st) == 0) {
+        return {UnderWay::NotAFile, {}, 0};
+    const QString folder = QFileInfo(lockPath).absolutePath();
+    const QString named = folder + QLatin1Char('/') + file;
+    QString other = fileOfName(folder, file);
+    if (other.isEmpty() && ::lstat(encoded(named).constData(), &st) == 0)
+        other = named; // not a plain file, or a name the listing cannot spell
+    if (!other.isEmpty()) {
         if (!proven)
-            return {Beside::Stands};
+            return {UnderWay::NameTaken, other, 0};
         ::unlink(encoded(aside).constData());
-        return {Beside::Removed};
+        return {UnderWay::Removed, {}, 0};
     }
-    if (fileSystemCalls().rename(encoded(aside).constData(), encoded(named).constData()) == 0)
-        return {Beside::PutBack};
-    const int err = errno;
-    return {Beside::Stands,
-            Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(err)))), err};
+    if (const int err = renameWithoutReplacing(aside, named); err != 0)
+        return {UnderWay::NotMoved, QString(), err};
+    return {UnderWay::PutBack, {}, 0};
+}
+
+// Why a write of the name `file` fails when the file beside it stays: what stands there, or why it
+// could not go back.
+Result underWayFailure(const QString& lockPath, const QString& file, const UnderWay& done)
+{
+    const QString aside = lockPath + kAsideMark;
+    const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file;
+    if (done.state == UnderWay::NotAFile)
+        return notAFileFailure(named, aside, QStringLiteral("où il attend pendant qu'il est remplacé"),
+                               notPlainFileReason(aside));
+    return Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(done.error))));
 }
 
 // The start's part for a name whose lock it holds: the file set beside it goes back under the name
 // its lock gave (file; proven as finishUnderWay takes it), or, when the lock gave none, under the
-// name its own content gives, when that name's lock is this one and no file bears it in any
-// spelling. One that stays is told in out.
-Beside finishAtStart(const QString& lockPath, const QString& file, bool proven, const NameFromContent& nameOf,
-                     StaleLocksFinished& out)
+// name its own content gives, when that name's lock is this one. One that stays is told in out.
+void finishAtStart(const QString& lockPath, const QString& file, bool proven, const NameFromContent& nameOf,
+                   StaleLocksFinished& out)
 {
     const QString aside = lockPath + kAsideMark;
-    struct stat st;
-    if (::lstat(encoded(aside).constData(), &st) != 0)
-        return Beside::None;
-    if (!S_ISREG(st.st_mode))
-        return Beside::Stands; // not the program's: never touched
-    const auto kept = [&](const QString& name, FileKeptAside::Why why, const QString& other,
-                          const QString& reason) {
-        out.kept.append({aside, name, why, other, reason});
-        return Beside::Stands;
-    };
-    const QString folder = QFileInfo(lockPath).absolutePath();
-    if (!file.isEmpty()) {
-        const UnderWay done = finishUnderWay(lockPath, file, proven);
-        if (done.beside == Beside::PutBack)
-            out.putBack << file;
-        if (done.beside == Beside::Stands && done.result)
-            return kept(file, FileKeptAside::NameTaken, folder + QLatin1Char('/') + file, QString());
-        if (done.beside == Beside::Stands)
-            return kept(file, FileKeptAside::NotMoved, QString(), fileErrorReason(done.error));
-        return done.beside;
+    QString name = file;
+    if (name.isEmpty()) {
+        if (fileMode(aside) < 0)
+            return; // none, or not the program's
+        const ResultOf<QString> given =
+            nameOf
+                ? nameOf(aside)
+                : ResultOf<QString>::failure(QStringLiteral("Son verrou ne dit plus à quel nom il revient."));
+        if (!given) {
+            out.kept.append({aside, QString(), FileKeptAside::NameUnknown, QString(), given.result.error});
+            return;
+        }
+        name = given.value;
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) ||
+            nameLockPath(QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + name) != lockPath) {
+            out.kept.append({aside, QString(), FileKeptAside::NameUnknown, QString(),
+                             QStringLiteral("Son contenu donne le nom « %1 », dont le verrou n'est pas celui "
+                                            "auprès duquel il se trouve.")
+                                 .arg(name)});
+            return;
+        }
     }
-    const ResultOf<QString> given =
-        nameOf ? nameOf(aside)
-               : ResultOf<QString>::failure(QStringLiteral("son verrou ne dit plus à quel nom il revient"));
-    if (!given)
-        return kept(QString(), FileKeptAside::NameUnknown, QString(), given.result.error);
-    const QString& name = given.value;
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) ||
-        nameLockPath(folder + QLatin1Char('/') + name) != lockPath)
-        return kept(QString(), FileKeptAside::NameUnknown, QString(),
-                    QStringLiteral("son contenu donne le nom « %1 », dont le verrou n'est pas celui auprès "
-                                   "duquel il se trouve")
-                        .arg(name));
-    const QString path = folder + QLatin1Char('/') + name;
-    QString other = fileOfName(folder, name);
-    if (other.isEmpty() && ::lstat(encoded(path).constData(), &st) == 0)
-        other = path;
-    if (!other.isEmpty())
-        return kept(name, FileKeptAside::NameTaken, other, QString());
-    if (const int err = renameWithoutReplacing(aside, path); err != 0)
-        return kept(name, FileKeptAside::NotMoved, QString(), fileErrorReason(err));
-    out.putBack << name;
-    return Beside::PutBack;
+    const UnderWay done = finishUnderWay(lockPath, name, proven);
+    if (done.state == UnderWay::PutBack)
+        out.putBack << name;
+    else if (done.state == UnderWay::NameTaken)
+        out.kept.append({aside, name, FileKeptAside::NameTaken, done.other, QString()});
+    else if (done.state == UnderWay::NotMoved)
+        out.kept.append({aside, name, FileKeptAside::NotMoved, QString(), fileErrorReason(done.error)});
 }
 
 bool writeWhole(int fd, const QByteArray& bytes)
@@ -635,14 +634,14 @@ Result NameLocks::take(const QStringList& paths)
         m_locks << lockPath;
         m_tokens << token;
         setHeld(token, true);
-        UnderWay finished = finishUnderWay(lockPath, name, proven);
-        if (!finished.result) {
+        const UnderWay finished = finishUnderWay(lockPath, name, proven);
+        if (finished.state == UnderWay::NotAFile || finished.state == UnderWay::NotMoved) {
             m_left << lockPath;
-            return fail(std::move(finished.result));
+            return fail(underWayFailure(lockPath, name, finished));
         }
         // Beside a name that holds a file, a file no lock proves its former one is kept, and so is
         // the lock, given up and naming none, so that the next start tells it.
-        if (finished.beside == Beside::Stands) {
+        if (finished.state == UnderWay::NameTaken) {
             m_left << lockPath;
             m_unnamed << lockPath;
         }
@@ -710,8 +709,9 @@ StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromCon
                 continue;
         }
         setHeld(token, true);
+        finishAtStart(lockPath, file, proven, nameOf, out);
         // A file that has not gone back keeps its lock, given up again, for the next copy.
-        if (finishAtStart(lockPath, file, proven, nameOf, out) == Beside::Stands)
+        if (struct stat st; ::lstat(encoded(lockPath + kAsideMark).constData(), &st) == 0)
             markLeft(lockPath, token, file.isEmpty());
         else if (removeOwnLock(lockPath, token) && held.kind != LockFile::Nothing)
             ++out.removed;

@@ -57,18 +57,16 @@ QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFin
     const qsizetype kept = found.kept.size();
     if (kept > 0) {
         QString part =
-            kept == 1 ? QStringLiteral(
-                            "Un fichier qu'un enregistrement interrompu a laissé de côté dans le dossier des "
-                            "données « %1 » n'a pas pu reprendre son nom. Il y reste tel quel, sous un nom "
-                            "caché ; le programme ne le supprime pas :")
-                      : QStringLiteral(
-                            "%2 fichiers qu'un enregistrement interrompu a laissés de côté dans le dossier "
-                            "des données « %1 » n'ont pas pu reprendre leur nom. Ils y restent tels quels, "
-                            "sous un nom caché ; le programme ne les supprime pas :")
-                            .arg(QDir::toNativeSeparators(folder))
-                            .arg(kept);
-        if (kept == 1)
-            part = part.arg(QDir::toNativeSeparators(folder));
+            (kept == 1 ? QStringLiteral("Un fichier qu'un enregistrement interrompu a laissé de côté dans "
+                                        "le dossier des données « %1 » n'a pas pu reprendre son nom. Il "
+                                        "y reste tel quel, sous un nom caché ; le programme ne le "
+                                        "supprime pas :")
+                       : QString::number(kept) +
+                             QStringLiteral(" fichiers qu'un enregistrement interrompu a laissés de côté "
+                                            "dans le dossier des données « %1 » n'ont pas pu reprendre "
+                                            "leur nom. Ils y restent tels quels, sous un nom caché ; le "
+                                            "programme ne les supprime pas :"))
+                .arg(QDir::toNativeSeparators(folder));
         for (const platform::FileKeptAside& k : found.kept) {
             const QString hidden = QFileInfo(k.hidden).fileName();
             part += QStringLiteral("\n\n- ");
