@@ -151,11 +151,10 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
     }
 }
 
-// What the start's box says, one text for every kind of outcome (one record put back alone is the
-// whole program's test).
+// What the start's box says, one text for every kind of outcome (one record put back alone, and no
+// box when nothing was found, are the whole program's tests).
 TEST(SetAsideRecordsText, TellsWhatCameBackAndWhatToDoByHand)
 {
-    EXPECT_EQ(record::setAsideRecordsText(QStringLiteral("/d"), {}), QString());
     platform::StaleLocksFinished all;
     all.putBack = QStringList{QStringLiteral("A~Passage N1.FLX2009"), QStringLiteral("B~Passage N2.FLX2009")};
     all.kept = {
