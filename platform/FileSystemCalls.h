@@ -35,6 +35,8 @@ enum PlacementStep : int {
     VersionsChecked,  // the files found the versions expected, nothing yet renamed
     FormerNameLeft,   // a renamed file under its new name, its former content still in it
     SetAside,         // on a folder whose rename cannot replace: the file replaced beside its name
+    PlacedBeside,     // there: the new content under the name, the lock saying so, the file replaced
+                      // still beside it
     NewContentPlaced, // the new content under the name, the locks still held
 };
 

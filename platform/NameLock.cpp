@@ -149,6 +149,8 @@ ParsedHolder parseHolder(const QByteArray& text)
             h.file = value;
         else if (key == "left")
             h.left = value == QLatin1String("1");
+        else if (key == "placed")
+            h.placed = value;
         else if (key == "end")
             out.complete = !h.token.isEmpty();
     }
@@ -288,15 +290,47 @@ Result lockNotAFile(const QString& path, const QString& lockPath, const QString&
     return notAFileFailure(path, lockPath, QStringLiteral("qui lui sert de verrou"), why);
 }
 
+// Whether the lock at lockPath is the lock of the name `file` (a name of its folder). The locks are
+// told by their own names, so that a folder written as a relative path, or through "..", is the
+// same folder.
+bool isLockOf(const QString& lockPath, const QString& file)
+{
+    return !file.isEmpty() && !file.contains(QLatin1Char('/')) &&
+           QFileInfo(nameLockPath(QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file)).fileName() ==
+               QFileInfo(lockPath).fileName();
+}
+
 // The name a lock gives for its file set beside it: only a whole lock's, and only a name whose
 // lock it is. Empty when it gives none (emptied by a crash, cut short, unreadable, or another's).
 QString provenName(const QString& lockPath, const ParsedHolder& parsed)
 {
-    const QString& file = parsed.holder.file;
-    if (!parsed.complete || file.isEmpty() || file.contains(QLatin1Char('/')) ||
-        nameLockPath(QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file) != lockPath)
-        return QString();
-    return file;
+    return parsed.complete && isLockOf(lockPath, parsed.holder.file) ? parsed.holder.file : QString();
+}
+
+// A file set beside its name as a lock names it: its size and modification time, which a rename
+// keeps on every file system, whatever numbers the folder gives its files from one mount to the
+// next.
+QString asideIdentity(const struct stat& st)
+{
+    return QStringLiteral("%1:%2").arg(qint64(st.st_size)).arg(nanoseconds(st.st_mtim));
+}
+
+// Whether the lock that a stopped copy left (stopped; none when there was no lock) proves that the
+// file beside the name `file` is the name's former file, which that copy replaced: the lock is
+// whole, not given up, the lock of that name and names it, and says that its holder placed the new
+// file while this very file stood beside the name (NameLocks::newFilePlaced); and a plain file
+// stands at the name, spelled exactly so. The one judgement of the save and of the start.
+bool provesFormer(const QString& lockPath, const ParsedHolder& stopped, const QString& file)
+{
+    const LockHolder& h = stopped.holder;
+    if (!stopped.complete || h.left || h.placed.isEmpty() || provenName(lockPath, stopped) != file)
+        return false;
+    const QString folder = QFileInfo(lockPath).absolutePath();
+    struct stat aside, named;
+    return ::lstat(encoded(lockPath + kAsideMark).constData(), &aside) == 0 && S_ISREG(aside.st_mode) &&
+           asideIdentity(aside) == h.placed &&
+           ::lstat(encoded(folder + QLatin1Char('/') + file).constData(), &named) == 0 &&
+           S_ISREG(named.st_mode) && folderFileNames(folder).contains(file);
 }
 
 // What became of a file set beside its name.
@@ -318,9 +352,9 @@ struct UnderWay
 // What a stopped copy left under way on the name `file`, whose lock this copy now holds: a file set
 // beside its name while a new one took it goes back under the name when no file bears it in any
 // spelling, never over one. When the name holds a file, the one beside it goes only when the lock
-// proved it the name's former file (proven: the stopped copy was placing the new one, and had not
-// given up). Otherwise both stay.
-UnderWay finishUnderWay(const QString& lockPath, const QString& file, bool proven)
+// the stopped copy left (stopped) proves it the name's former file (provesFormer). Otherwise both
+// stay.
+UnderWay finishUnderWay(const QString& lockPath, const QString& file, const ParsedHolder& stopped)
 {
     const QString aside = lockPath + kAsideMark;
     struct stat st;
@@ -334,7 +368,7 @@ UnderWay finishUnderWay(const QString& lockPath, const QString& file, bool prove
     if (other.isEmpty() && ::lstat(encoded(named).constData(), &st) == 0)
         other = named; // not a plain file, or a name the listing cannot spell
     if (!other.isEmpty()) {
-        if (!proven)
+        if (!provesFormer(lockPath, stopped, file))
             return {UnderWay::NameTaken, other, 0};
         ::unlink(encoded(aside).constData());
         return {UnderWay::Removed, {}, 0};
@@ -357,35 +391,41 @@ Result underWayFailure(const QString& lockPath, const QString& file, const Under
 }
 
 // The start's part for a name whose lock it holds: the file set beside it goes back under the name
-// its lock gave (file; proven as finishUnderWay takes it), or, when the lock gave none, under the
-// name its own content gives, when that name's lock is this one. One that stays is told in out.
-void finishAtStart(const QString& lockPath, const QString& file, bool proven, const NameFromContent& nameOf,
-                   StaleLocksFinished& out)
+// its lock gave (file; stopped: the lock as found, judged by finishUnderWay), or, when the lock
+// gave none, under the name its own content gives, when that name's lock is this one. One that
+// stays is told in out.
+void finishAtStart(const QString& lockPath, const QString& file, const ParsedHolder& stopped,
+                   const NameFromContent& nameOf, StaleLocksFinished& out)
 {
     const QString aside = lockPath + kAsideMark;
     QString name = file;
     if (name.isEmpty()) {
         if (fileMode(aside) < 0)
             return; // none, or not the program's
-        const ResultOf<QString> given =
-            nameOf
-                ? nameOf(aside)
-                : ResultOf<QString>::failure(QStringLiteral("Son verrou ne dit plus à quel nom il revient."));
-        if (!given) {
-            out.kept.append({aside, QString(), FileKeptAside::NameUnknown, QString(), given.result.error});
+        const ContentName given =
+            nameOf ? nameOf(aside)
+                   : ContentName{ContentName::Nameless, QString(),
+                                 QStringLiteral("son verrou ne dit plus à quel nom il revient")};
+        switch (given.kind) {
+        case ContentName::Named:
+            break;
+        case ContentName::Nameless:
+            out.kept.append({aside, QString(), FileKeptAside::Nameless, QString(), given.reason});
+            return;
+        case ContentName::NotOurs:
+            out.kept.append({aside, QString(), FileKeptAside::NotOurs, QString(), QString()});
+            return;
+        case ContentName::Unreadable:
+            out.kept.append({aside, QString(), FileKeptAside::Unreadable, QString(), given.reason});
             return;
         }
-        name = given.value;
-        if (name.isEmpty() || name.contains(QLatin1Char('/')) ||
-            nameLockPath(QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + name) != lockPath) {
-            out.kept.append({aside, QString(), FileKeptAside::NameUnknown, QString(),
-                             QStringLiteral("Son contenu donne le nom « %1 », dont le verrou n'est pas celui "
-                                            "auprès duquel il se trouve.")
-                                 .arg(name)});
+        name = given.name;
+        if (!isLockOf(lockPath, name)) {
+            out.kept.append({aside, name, FileKeptAside::OtherName, QString(), QString()});
             return;
         }
     }
-    const UnderWay done = finishUnderWay(lockPath, name, proven);
+    const UnderWay done = finishUnderWay(lockPath, name, stopped);
     if (done.state == UnderWay::PutBack)
         out.putBack << name;
     else if (done.state == UnderWay::NameTaken)
@@ -479,17 +519,16 @@ QString busyReason(const QString& path, const LockFile& lock)
         .arg(kForeignHolderBound.count());
 }
 
-// Marks the lock, still this copy's, as given up with work under way: its text says so, written
-// over in place (no new file, which a folder whose rename cannot replace would not let take its
-// name). unnamed: the file beside it is not known to be its name's, and the lock names none.
-void markLeft(const QString& lockPath, const QString& token, bool unnamed = false)
+// Writes the lock, still this copy's (made with token), over in place as change makes it: no new
+// file, which a folder whose rename cannot replace would not let take its name. A copy stopped
+// midway leaves a lock cut short, which proves nothing.
+void rewriteOwnLock(const QString& lockPath, const QString& token,
+                    const std::function<void(LockHolder&)>& change)
 {
     ParsedHolder parsed = parseHolder(readLock(lockPath).text);
     if (parsed.holder.token != token)
         return;
-    parsed.holder.left = true;
-    if (unnamed)
-        parsed.holder.file.clear();
+    change(parsed.holder);
     const QByteArray text = lockText(parsed.holder);
     const int fd = ::open(encoded(lockPath).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -499,6 +538,18 @@ void markLeft(const QString& lockPath, const QString& token, bool unnamed = fals
         ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size())
         static_cast<void>(::ftruncate(fd, text.size()));
     ::close(fd);
+}
+
+// Marks the lock, still this copy's, as given up with work under way. unnamed: the file beside it
+// is not known to be its name's, and the lock names none.
+void markLeft(const QString& lockPath, const QString& token, bool unnamed = false)
+{
+    rewriteOwnLock(lockPath, token, [unnamed](LockHolder& h) {
+        h.left = true;
+        h.placed.clear();
+        if (unnamed)
+            h.file.clear();
+    });
 }
 
 // Removes the lock at lockPath while it is still the one this copy made with token.
@@ -555,13 +606,18 @@ LockHolder thisCopyHolder()
 
 QByteArray lockText(const LockHolder& h)
 {
-    return QStringLiteral(
-               "Mirelot\nmachine=%1\nboot=%2\nnamespace=%3\nprocess=%4\nstart=%5\ntoken=%6\nfile=%7\n%8end\n")
-        .arg(h.machine, h.boot, h.processNamespace)
-        .arg(h.process)
-        .arg(h.start)
-        .arg(h.token, h.file, h.left ? QStringLiteral("left=1\n") : QString())
-        .toUtf8();
+    QString text = QStringLiteral("Mirelot\nmachine=%1\nboot=%2\nnamespace=%3\nprocess=%4\nstart=%5\n")
+                       .arg(h.machine, h.boot, h.processNamespace)
+                       .arg(h.process)
+                       .arg(h.start);
+    text += QStringLiteral("token=%1\nfile=%2\n").arg(h.token, h.file);
+    if (h.left)
+        text += QStringLiteral("left=1\n");
+    if (!h.placed.isEmpty())
+        text += QStringLiteral("placed=%1\n").arg(h.placed);
+    // Last, so that a lock cut short is told from a whole one.
+    text += QStringLiteral("end\n");
+    return text.toUtf8();
 }
 
 LockState nameLockState(const QString& lockPath)
@@ -604,8 +660,9 @@ Result NameLocks::take(const QStringList& paths)
             release();
             return why;
         };
-        // Whether the lock taken over proved a file beside the name to be its former file.
-        bool proven = false;
+        // The lock of a stopped copy taken over, as it was found: what may prove a file beside the
+        // name to be its former file.
+        ParsedHolder stoppedLock;
         for (;;) {
             const int err = makeExclusively(lockPath, text);
             if (err == 0)
@@ -618,8 +675,7 @@ Result NameLocks::take(const QStringList& paths)
             if (held.isFile() && stopped(lockPath, held)) {
                 const TakeOver t = takeOver(lockPath, held, text);
                 if (t == TakeOver::Taken) {
-                    const ParsedHolder parsed = parseHolder(held.text);
-                    proven = !parsed.holder.left && !provenName(lockPath, parsed).isEmpty();
+                    stoppedLock = parseHolder(held.text);
                     break;
                 }
                 if (t == TakeOver::GuardNotAFile)
@@ -634,7 +690,7 @@ Result NameLocks::take(const QStringList& paths)
         m_locks << lockPath;
         m_tokens << token;
         setHeld(token, true);
-        const UnderWay finished = finishUnderWay(lockPath, name, proven);
+        const UnderWay finished = finishUnderWay(lockPath, name, stoppedLock);
         if (finished.state == UnderWay::NotAFile || finished.state == UnderWay::NotMoved) {
             m_left << lockPath;
             return fail(underWayFailure(lockPath, name, finished));
@@ -647,6 +703,16 @@ Result NameLocks::take(const QStringList& paths)
         }
     }
     return Result::success();
+}
+
+void NameLocks::newFilePlaced(const QString& path)
+{
+    const QString lock = nameLockPath(path);
+    const qsizetype i = m_locks.indexOf(lock);
+    struct stat aside;
+    if (i < 0 || ::lstat(encoded(lock + kAsideMark).constData(), &aside) != 0 || !S_ISREG(aside.st_mode))
+        return;
+    rewriteOwnLock(lock, m_tokens[i], [&aside](LockHolder& h) { h.placed = asideIdentity(aside); });
 }
 
 void NameLocks::leaveUnderWay(const QString& path)
@@ -675,10 +741,12 @@ void NameLocks::release()
 StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromContent& nameOf)
 {
     StaleLocksFinished out;
+    // A folder given as a relative path is the same folder as its absolute path.
+    const QString dir = QDir(folder).absolutePath();
     // Every name with a lock, or with a file set beside it whose lock may be gone.
     QStringList stems;
-    for (const QString& name : QDir(folder).entryList({kLockPrefix + QStringLiteral("*")},
-                                                      QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+    for (const QString& name : QDir(dir).entryList({kLockPrefix + QStringLiteral("*")},
+                                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         if (isLockName(name, QString()))
             stems << name;
         else if (isLockName(name, kAsideMark))
@@ -687,11 +755,11 @@ StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromCon
     stems.sort();
     stems.removeDuplicates();
     for (const QString& stem : stems) {
-        const QString lockPath = folder + QLatin1Char('/') + stem;
+        const QString lockPath = dir + QLatin1Char('/') + stem;
         const LockFile held = readLock(lockPath);
         const QString token = newToken();
         QString file;
-        bool proven = false;
+        ParsedHolder stoppedLock;
         if (held.kind == LockFile::NotAFile)
             continue;
         if (held.kind == LockFile::Nothing) {
@@ -702,14 +770,13 @@ StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromCon
         } else {
             if (!stopped(lockPath, held))
                 continue;
-            const ParsedHolder parsed = parseHolder(held.text);
-            file = provenName(lockPath, parsed);
-            proven = !parsed.holder.left;
+            stoppedLock = parseHolder(held.text);
+            file = provenName(lockPath, stoppedLock);
             if (takeOver(lockPath, held, holderText(token, file)) != TakeOver::Taken)
                 continue;
         }
         setHeld(token, true);
-        finishAtStart(lockPath, file, proven, nameOf, out);
+        finishAtStart(lockPath, file, stoppedLock, nameOf, out);
         // A file that has not gone back keeps its lock, given up again, for the next copy.
         if (struct stat st; ::lstat(encoded(lockPath + kAsideMark).constData(), &st) == 0)
             markLeft(lockPath, token, file.isEmpty());

@@ -50,8 +50,9 @@ public:
     // Takes the locks of the files at these paths, in one order whoever takes them, so that two
     // copies never wait for each other. A lock that a live copy holds is waited for kLockWait,
     // then the failure names the file and its holder; none is kept then. A file set beside a name
-    // goes back under it when the name is free; when the name holds a file, it goes only when the
-    // stopped copy's lock named that file (its new content was placed), and is kept otherwise.
+    // goes back under it when no file bears the name in any spelling; when one does, it goes only
+    // when the stopped copy's lock proves it the name's former file (see finishStaleNameLocks),
+    // and is kept otherwise.
     Result take(const QStringList& paths);
     // Removes the locks held, but those left with work under way (leaveUnderWay).
     void release();
@@ -59,6 +60,11 @@ public:
     // name (its file beside it, which could not go back): the next copy that needs it, this one
     // included, or the next start takes it over at once and finishes the work.
     void leaveUnderWay(const QString& path);
+    // The new file took the name path, whose lock is held, while the file it replaces stands
+    // beside the name (asideWhileReplaced): the lock says so, naming that very file, before that
+    // file is removed. Only such a lock proves to the next copy, should this one stop now, that
+    // the file beside the name is the former one.
+    void newFilePlaced(const QString& path);
 
     // Where a file replaced on a folder whose rename cannot replace a file waits, beside its
     // name, while the new one takes the name; the lock of path is held. A stopped copy's is put
@@ -76,23 +82,37 @@ private:
 // The lock file of the file at path.
 QString nameLockPath(const QString& path);
 
-// The name that the content of a file set beside its name gives (a record's content gives its
-// name), or why it gives none: the file cannot be read, or holds nothing of the program's.
-using NameFromContent = std::function<ResultOf<QString>(const QString& aside)>;
+// What the content of a file set beside its name says of the name it should bear.
+struct ContentName
+{
+    enum Kind {
+        Named,      // one of the program's files, whose content gives its name (name)
+        Nameless,   // one of the program's files, whose content gives no name (reason)
+        NotOurs,    // no file of the program's
+        Unreadable, // it cannot be read (reason: what the system said)
+    };
+    Kind kind = NotOurs;
+    QString name;
+    QString reason;
+};
+using NameFromContent = std::function<ContentName(const QString& aside)>;
 
-// A file set beside its name that did not go back under it, kept where it is.
+// A file set beside its name that did not go back under it, kept where it is, whole.
 struct FileKeptAside
 {
     enum Why {
-        NameTaken,   // the name is held by another file (other)
-        NameUnknown, // its content gives no name of this lock (reason)
-        NotMoved,    // the name is free, but the file could not take it (reason)
+        NameTaken,  // the name is held by another file (other), and no lock proves this one older
+        NotMoved,   // the name is free, but the file could not take it (reason)
+        OtherName,  // its content gives a name (name) of another lock
+        Nameless,   // its content gives no name (reason)
+        NotOurs,    // it is no file of the program's
+        Unreadable, // it cannot be read (reason)
     };
     QString hidden; // its path
     QString name;   // the name it should bear, where known
-    Why why = NameUnknown;
+    Why why = NotOurs;
     QString other;  // NameTaken: the file that holds the name
-    QString reason; // NameUnknown, NotMoved: what was found, or what the system said
+    QString reason; // NotMoved, Nameless, Unreadable: what was found, or what the system said
 };
 
 // What the start found of the work that stopped copies left under way in a folder.
@@ -108,9 +128,20 @@ struct StaleLocksFinished
 //
 // A file set beside its name goes back under the name its lock gives. When the lock gives none (a
 // lock emptied by a crash, cut short, unreadable, or gone), it goes back under the name that its
-// own content gives (nameOf), when that name's lock is the one it stands beside and no file bears
-// the name. Otherwise it stays where it is, never deleted nor written over, and is listed among
-// those kept; its lock then stays too, given up, for the next copy that needs the name.
+// own content gives (nameOf), when that name's lock is the one it stands beside. It goes back only
+// where no file bears the name in any spelling, never over one.
+//
+// When a file bears the name, the one beside it is removed only on its lock's proof that it is
+// the name's former file: the lock is whole, not given up, names the file, and says that its
+// holder placed the new file at the name while this very file stood beside it (newFilePlaced);
+// and a plain file stands at the exact name. Nothing else proves it: a lock emptied, cut short,
+// unreadable, gone, given up or naming another name, nor one whose holder never set the file
+// aside (a copy stopped while it held the name), nor a name held only in another spelling. The
+// save and the start judge it alike.
+//
+// A file that neither goes back nor goes stays where it is, never deleted nor written over, and is
+// listed among those kept; its lock then stays too, given up, for the next copy that needs the
+// name. The folder may be given relative to the working folder.
 StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromContent& nameOf = {});
 
 // Why a save failed when the file it replaces, set beside its name (aside), could not go back under
@@ -131,6 +162,9 @@ struct LockHolder
     QString token;
     QString file; // the name of the file locked
     bool left = false;
+    // Once its new file took the name while the file it replaces stood beside it: that file as it
+    // was then (its size and its modification time), which the lock proves the former one.
+    QString placed;
 };
 
 // This copy as a lock names it (no token, no file).

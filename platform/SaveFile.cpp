@@ -342,6 +342,8 @@ GuardedResult gone(const QString& path) { return {GuardedResult::Gone, Result::s
 // whose rename cannot replace a file, through the target set beside its name for a moment. A
 // target that cannot go back under its name after a failure stays beside it with its lock, left
 // with the work under way: the next copy that needs the name, or the next start, puts it back.
+// Once the new file holds the name, the lock says so before the file beside it goes: a copy
+// stopped between the two leaves a lock that proves that file the former one.
 Result renameOver(const QString& source, const QString& target, NameLocks& locks)
 {
     const FileSystemCalls& calls = fileSystemCalls();
@@ -367,6 +369,9 @@ Result renameOver(const QString& source, const QString& target, NameLocks& locks
         }
         return failure(target, second);
     }
+    // The lock proves, should this copy stop now, that the file beside the name is the former one.
+    locks.newFilePlaced(target);
+    calls.stepReached(PlacedBeside);
     ::unlink(encoded(aside).constData());
     return Result::success();
 }

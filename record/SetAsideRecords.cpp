@@ -2,34 +2,65 @@
 
 #include "grid/Grid.h"
 #include "grid/GridFile.h"
+#include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
 #include "record/RecordFileLayout.h"
 #include "record/RecordLayout.h"
 #include "record/RecordStore.h"
 
 #include <QDir>
+
 #include <QFileInfo>
+#include <cerrno>
 
 namespace record {
 
-platform::ResultOf<QString> recordNameFromContent(const QString& path)
+namespace {
+
+// What the system said of a file it could not read, without the file's path: the reason that the
+// reader gives after "Le fichier « path » ne peut pas être lu : ".
+QString readReason(const QString& path, const QString& failure)
 {
-    using Name = platform::ResultOf<QString>;
+    const QString head = platform::readFailureText(path, QString()).chopped(1);
+    if (!failure.startsWith(head))
+        return failure;
+    QString reason = failure.mid(head.size());
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
+}
+
+} // namespace
+
+platform::ContentName recordNameFromContent(const QString& path)
+{
+    using platform::ContentName;
+    // Read as a plain file within a record's bound: what cannot be read is told by what the system
+    // said; what is read, or is beyond any record's size, and does not read as one is no record.
+    const grid::GridFile::Bounds bounds = RecordStore::fileBounds();
+    const auto read = platform::readPlainFile(path, bounds.bytes, bounds.kind);
+    if (!read && platform::fileVersion(path).size <= bounds.bytes)
+        return {ContentName::Unreadable, QString(), readReason(path, read.result.error)};
+    if (read && !read.value)
+        return {ContentName::Unreadable, QString(), platform::fileErrorReason(ENOENT)};
     grid::Grid g;
-    if (platform::Result r =
-            grid::GridFile::load(g, path, grid::GridFile::Complete, RecordStore::fileBounds());
-        !r)
-        return Name::failure(std::move(r));
+    if (!read || !grid::GridFile::fromComplete(g, *read.value) ||
+        !grid::GridFile::checkBounds(g, *read.value, bounds))
+        return {ContentName::NotOurs, QString(), QString()};
     if (g.cell(file::ShocRow, file::LabelColumn) != RecordLayout::kTitleShoc)
-        return Name::failure(QStringLiteral("Ce n'est pas un relevé du programme."));
+        return {ContentName::NotOurs, QString(), QString()};
     const QString site = g.cell(file::IdentificationRow, file::IdentificationColumn::Site);
     const int index = RecordLayout::passageIndexOf(g);
     if (site.trimmed().isEmpty() || index < 0)
-        return Name::failure(QStringLiteral("C'est un relevé sans nom de site ou sans numéro de passage."));
+        return {ContentName::Nameless, QString(),
+                QStringLiteral("il ne porte pas de nom de site ou pas de numéro de passage")};
     const QString name = RecordStore::fileName(site, index + 1);
-    if (platform::Result r = RecordStore(QFileInfo(path).absolutePath()).checkFileName(name); !r)
-        return Name::failure(std::move(r));
-    return Name::success(name);
+    if (!RecordStore(QFileInfo(path).absolutePath()).checkFileName(name))
+        return {ContentName::Nameless, QString(),
+                QStringLiteral("son nom de site et son passage donnent « %1 », qui ne peut pas être un "
+                               "nom de fichier")
+                    .arg(name)};
+    return {ContentName::Named, name, QString()};
 }
 
 platform::StaleLocksFinished cleanUpDataFolder(const QString& folder)
@@ -39,66 +70,98 @@ platform::StaleLocksFinished cleanUpDataFolder(const QString& folder)
     return found;
 }
 
+namespace {
+
+// What a hidden file holds, by the name it should bear: a version of a record, or of another file.
+QString versionOf(const QString& name)
+{
+    return (name.endsWith(kRecordExtension, Qt::CaseInsensitive)
+                ? QStringLiteral("une version du relevé « %1 »")
+                : QStringLiteral("une version du fichier « %1 »"))
+        .arg(name);
+}
+
+// The paragraph of one hidden file kept: what it is, and what to do with it by hand.
+QString keptText(const platform::FileKeptAside& k)
+{
+    using platform::FileKeptAside;
+    const QString hidden = QFileInfo(k.hidden).fileName();
+    switch (k.why) {
+    case FileKeptAside::NameTaken: {
+        // The other file is named only when it spells the name otherwise.
+        const QString other = QFileInfo(k.other).fileName();
+        return QStringLiteral("« %1 » est %2, mais un autre fichier%3 porte déjà ce nom. Comparez-les : "
+                              "pour garder le fichier caché, renommez d'abord l'autre, puis donnez au "
+                              "fichier caché le nom « %4 » ; sinon, supprimez le fichier caché.")
+            .arg(hidden, versionOf(k.name),
+                 other == k.name ? QString() : QStringLiteral(" (« %1 »)").arg(other), k.name);
+    }
+    case FileKeptAside::NotMoved:
+        return QStringLiteral("« %1 » est %2, mais il n'a pas pu reprendre ce nom (%3). Renommez-le à la "
+                              "main en « %4 ».")
+            .arg(hidden, versionOf(k.name), k.reason, k.name);
+    case FileKeptAside::OtherName:
+        return QStringLiteral("« %1 » est %2, mais il a été laissé de côté sous un autre nom, que le "
+                              "programme ne peut pas retrouver. Si aucun fichier ne porte le nom « %3 », "
+                              "renommez-le ainsi ; sinon, comparez les deux fichiers et supprimez celui "
+                              "que vous ne gardez pas.")
+            .arg(hidden, versionOf(k.name), k.name);
+    case FileKeptAside::Nameless:
+        return QStringLiteral("« %1 » est un relevé dont le nom ne peut pas être retrouvé : %2. Pour le "
+                              "voir dans la liste des relevés, renommez-le d'un nom commençant par "
+                              "« SHOC- » et finissant par « %3 », puis ouvrez-le pour le compléter.")
+            .arg(hidden, k.reason, kRecordExtension);
+    case FileKeptAside::NotOurs:
+        return QStringLiteral("« %1 » n'est pas un relevé du programme. S'il ne vous sert pas, "
+                              "supprimez-le ; sinon, renommez-le d'un nom qui ne commence pas par un "
+                              "point.")
+            .arg(hidden);
+    case FileKeptAside::Unreadable:
+        return QStringLiteral("« %1 » ne peut pas être lu (%2) : le programme ne peut pas dire si c'est "
+                              "un relevé. Donnez-vous le droit de le lire : au prochain démarrage, le "
+                              "programme lui rendra son nom si c'est un relevé.")
+            .arg(hidden, k.reason);
+    }
+    return QString();
+}
+
+} // namespace
+
 QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFinished& found)
 {
     QStringList parts;
+    const QString inFolder =
+        QStringLiteral("dans le dossier des données « %1 »").arg(QDir::toNativeSeparators(folder));
     const qsizetype back = found.putBack.size();
     if (back > 0) {
-        QString part = back == 1
-                           ? QStringLiteral("Un relevé qu'un enregistrement interrompu avait laissé de côté "
-                                            "dans le dossier des données a repris son nom :")
-                           : QStringLiteral("%1 relevés qu'un enregistrement interrompu avait laissés de "
-                                            "côté dans le dossier des données ont repris leur nom :")
-                                 .arg(back);
+        QString part = back == 1 ? QStringLiteral("Un relevé qu'un enregistrement interrompu avait laissé de "
+                                                  "côté %1 a repris son nom :")
+                                       .arg(inFolder)
+                                 : QStringLiteral("%1 relevés qu'un enregistrement interrompu avait laissés "
+                                                  "de côté %2 ont repris leur nom :")
+                                       .arg(back)
+                                       .arg(inFolder);
         for (const QString& name : found.putBack)
             part += QStringLiteral("\n- ") + name;
         parts << part;
     }
     const qsizetype kept = found.kept.size();
     if (kept > 0) {
+        // The folder is named once.
+        const QString where = back > 0 ? QStringLiteral("dans ce même dossier") : inFolder;
         QString part =
-            (kept == 1 ? QStringLiteral("Un fichier qu'un enregistrement interrompu a laissé de côté dans "
-                                        "le dossier des données « %1 » n'a pas pu reprendre son nom. Il "
-                                        "y reste tel quel, sous un nom caché ; le programme ne le "
-                                        "supprime pas :")
-                       : QString::number(kept) +
-                             QStringLiteral(" fichiers qu'un enregistrement interrompu a laissés de côté "
-                                            "dans le dossier des données « %1 » n'ont pas pu reprendre "
-                                            "leur nom. Ils y restent tels quels, sous un nom caché ; le "
-                                            "programme ne les supprime pas :"))
-                .arg(QDir::toNativeSeparators(folder));
-        for (const platform::FileKeptAside& k : found.kept) {
-            const QString hidden = QFileInfo(k.hidden).fileName();
-            part += QStringLiteral("\n\n- ");
-            switch (k.why) {
-            case platform::FileKeptAside::NameTaken: {
-                // The other file is named only when it spells the name otherwise.
-                const QString other = QFileInfo(k.other).fileName();
-                part += QStringLiteral(
-                            "« %1 » contient le relevé « %2 », mais un autre fichier%3 porte déjà ce "
-                            "nom. Comparez-les : pour garder le fichier caché, renommez d'abord "
-                            "l'autre, puis donnez ce nom au fichier caché ; sinon, supprimez le fichier "
-                            "caché.")
-                            .arg(hidden, k.name,
-                                 other == k.name ? QString() : QStringLiteral(" (« %1 »)").arg(other));
-                break;
-            }
-            case platform::FileKeptAside::NotMoved:
-                part +=
-                    QStringLiteral("« %1 » contient le relevé « %2 », mais il n'a pas pu reprendre ce nom "
-                                   "(%3). Renommez-le à la main en « %2 ».")
-                        .arg(hidden, k.name, k.reason);
-                break;
-            case platform::FileKeptAside::NameUnknown:
-                part += QStringLiteral(
-                            "« %1 » : le nom qu'il doit porter ne peut pas être retrouvé. %2 Ouvrez-le "
-                            "pour voir ce qu'il contient : un relevé se renomme du nom de son site "
-                            "suivi de « ~Passage N », de son numéro de passage et de « %3 » ; un "
-                            "autre fichier se supprime.")
-                            .arg(hidden, k.reason, kRecordExtension);
-                break;
-            }
-        }
+            kept == 1
+                ? QStringLiteral("Un fichier qu'un enregistrement interrompu a laissé de côté %1 n'a pas "
+                                 "pu reprendre son nom. Il y reste tel quel, sous un nom caché ; le "
+                                 "programme ne le supprime pas :")
+                      .arg(where)
+                : QStringLiteral("%1 fichiers qu'un enregistrement interrompu a laissés de côté %2 n'ont "
+                                 "pas pu reprendre leur nom. Ils y restent tels quels, sous un nom "
+                                 "caché ; le programme ne les supprime pas :")
+                      .arg(kept)
+                      .arg(where);
+        for (const platform::FileKeptAside& k : found.kept)
+            part += QStringLiteral("\n\n- ") + keptText(k);
         part += QStringLiteral(
             "\n\nLes fichiers cachés s'affichent dans le gestionnaire de fichiers par Ctrl+H.");
         parts << part;

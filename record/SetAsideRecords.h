@@ -15,16 +15,18 @@
 namespace record {
 
 // The name of the record file at path by its content: its site name, "~Passage N", its passage and
-// ".FLX2009"; or why it gives none (it cannot be read, is no record, or names no site or passage).
-platform::ResultOf<QString> recordNameFromContent(const QString& path);
+// ".FLX2009"; or why it gives none: it cannot be read (what the system said), it is no record of
+// the program's, or it is a record that names no site or passage.
+platform::ContentName recordNameFromContent(const QString& path);
 
 // The start's clean-up of the data folder: the temporary files of saves killed midway, and the
 // locks of names that stopped copies left, finished (the records set beside their names put back).
 platform::StaleLocksFinished cleanUpDataFolder(const QString& folder);
 
-// What the user is told at the start of what the clean-up found: the records that took their names
-// back, and the hidden files kept, each with what to do by hand. Empty when there is nothing to
-// tell.
+// What the user is told at the start of what the clean-up found in the data folder: the records
+// that took their names back, and the hidden files kept, each said once for what it is (a record
+// and the name it should bear, or a file that is no record of the program's) with what to do by
+// hand. Empty when there is nothing to tell.
 QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFinished& found);
 
 } // namespace record

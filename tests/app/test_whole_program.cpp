@@ -485,9 +485,9 @@ TEST_F(WholeProgramTest, TheStartPutsBackARecordSetBesideItsNameAndSaysWhatItKep
     env.dialogs().answer(mb::OK);
     ASSERT_TRUE(start());
     const QString told = env.dialogs().texts().join('|');
-    EXPECT_TRUE(told.contains(QStringLiteral("a repris son nom :\n- ") + name) &&
-                told.contains(QStringLiteral("« %1 » : le nom qu'il doit porter ne peut pas être retrouvé")
-                                  .arg(QFileInfo(notARecord).fileName())))
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("a repris son nom :\n- ") + name) &&
+        told.contains(QStringLiteral("« %1 » n'est pas un relevé").arg(QFileInfo(notARecord).fileName())))
         << told.toStdString();
     frm_Liste_Releves_SHOC* list = openList();
     ASSERT_TRUE(list);

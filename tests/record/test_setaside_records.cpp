@@ -4,6 +4,7 @@
 // hidden and whole, and is told.
 
 #include "platform/FileSystemCalls.h"
+#include "platform/FolderFiles.h"
 #include "platform/NameLock.h"
 #include "platform/SaveFile.h"
 #include "record/RecordStore.h"
@@ -19,10 +20,13 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using platform::FileKeptAside;
+using record::RecordStore;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 
@@ -43,6 +47,63 @@ protected:
         ASSERT_EQ(readBytes(aside), saved);
     }
 
+    // Another user's mode, which root reads all the same: its reads fail too.
+    void makeUnreadable(const QString& path)
+    {
+        ::chmod(QFile::encodeName(path).constData(), 0);
+        limited.readWith([](int handle, void* buffer, std::size_t length) -> ssize_t {
+            struct stat st;
+            return ::fstat(handle, &st) == 0 && (st.st_mode & 0777) == 0 ? (errno = EACCES, -1)
+                                                                         : ::read(handle, buffer, length);
+        });
+    }
+
+    // The lock as a power cut or a hand leaves it (kind: one of kDamages), judged a stopped copy's
+    // by its age at the start after it.
+    static inline const char* const kDamages[] = {"emptied", "cut short", "unreadable", "removed by hand"};
+    void damageLock(const std::string& kind)
+    {
+        const QByteArray file = QFile::encodeName(lock);
+        if (kind == "emptied")
+            ::truncate(file.constData(), 0);
+        else if (kind == "cut short")
+            ::truncate(file.constData(), 40);
+        else if (kind == "removed by hand")
+            ::unlink(file.constData());
+        else
+            makeUnreadable(lock);
+        const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+        ::utimensat(AT_FDCWD, file.constData(), aMinuteAgo, 0);
+    }
+
+    // Runs what a copy does holding the name's lock, then leaves its lock as that copy left it when
+    // it was killed there: this copy's, naming a token it no longer holds.
+    void killHolding(const std::function<void(platform::NameLocks&)>& work)
+    {
+        QByteArray left;
+        {
+            platform::NameLocks locks;
+            ASSERT_TRUE(locks.take({path}).ok);
+            work(locks);
+            left = readBytes(lock);
+        }
+        writeBytes(lock, left);
+    }
+
+    // A save of the record killed once its new file took the name, the former one still beside it,
+    // before or after its lock said so.
+    void killAfterPlacing(bool said)
+    {
+        record_samples::writeRecord(path, sample);
+        saved = readBytes(path);
+        killHolding([&](platform::NameLocks& locks) {
+            ASSERT_TRUE(QFile::rename(path, aside));
+            writeBytes(path, "nouveau");
+            if (said)
+                locks.newFilePlaced(path);
+        });
+    }
+
     testing_support::TestEnvironment env;
     QTemporaryDir dir;
     record::SurveyRecord sample = record_samples::twoParcels();
@@ -58,137 +119,216 @@ protected:
 
 // Whatever became of its lock (emptied by a power cut, cut short, unreadable, removed by hand),
 // the record goes back under the name its content gives, said once; its lock goes, and the next
-// start finds nothing to do.
+// start finds nothing to do. A whole lock gives it its name, the data folder given as a relative
+// path as well as an absolute one.
 TEST_F(SetAsideRecords, ARecordBesideItsNameComesBackWhateverBecameOfItsLock)
 {
-    const QByteArray file = QFile::encodeName(lock);
-    const std::pair<const char*, std::function<void()>> damages[] = {
-        {"emptied", [&] { ::truncate(file.constData(), 0); }},
-        {"cut short", [&] { ::truncate(file.constData(), 40); }},
-        {"unreadable",
-         [&] { // another user's mode, which root reads all the same: its reads fail too
-             ::chmod(file.constData(), 0);
-             limited.readWith([](int handle, void* buffer, std::size_t length) -> ssize_t {
-                 struct stat st;
-                 return ::fstat(handle, &st) == 0 && (st.st_mode & 0777) == 0
-                            ? (errno = EACCES, -1)
-                            : ::read(handle, buffer, length);
-             });
-         }},
-        {"removed by hand", [&] { ::unlink(file.constData()); }},
-    };
-    for (const auto& [damage, make] : damages) {
-        SCOPED_TRACE(damage);
+    const QString parent = QFileInfo(dir.path()).absolutePath(), working = QDir::currentPath();
+    std::vector<std::string> states(std::begin(kDamages), std::end(kDamages));
+    states.push_back("whole, the folder relative");
+    for (const std::string& state : states) {
+        SCOPED_TRACE(state);
         loseASave();
-        make();
-        const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
-        ::utimensat(AT_FDCWD, file.constData(), aMinuteAgo, 0); // the start after the power cut
-        const platform::StaleLocksFinished found = record::cleanUpDataFolder(dir.path());
+        QString folder = dir.path();
+        if (state.starts_with("whole")) {
+            QDir::setCurrent(parent);
+            folder = QFileInfo(dir.path()).fileName();
+        } else {
+            damageLock(state);
+        }
+        const platform::StaleLocksFinished found = record::cleanUpDataFolder(folder);
+        const platform::StaleLocksFinished again = record::cleanUpDataFolder(folder);
+        QDir::setCurrent(working);
         limited.readWith({});
         EXPECT_EQ(found.putBack, QStringList{name});
         EXPECT_TRUE(found.kept.isEmpty());
         EXPECT_EQ(readBytes(path), saved);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
-        const platform::StaleLocksFinished again = record::cleanUpDataFolder(dir.path());
         EXPECT_TRUE(again.putBack.isEmpty() && again.kept.isEmpty());
         ASSERT_TRUE(QFile::remove(path));
     }
 }
 
-// A record beside a name that another file holds, a file beside a name that is no record, or a
-// record whose content gives a name of another lock: each stays where it is, whole, is told at
-// every start, and keeps its lock given up, so that a later save of that name neither removes it
-// nor writes over it. A lock that a live copy holds is left alone, and so is the file beside it.
+// A record beside a name that another file holds, with no lock that proves it the name's former
+// file: its lock damaged, or gone, or left by a copy killed while it held the name but never set
+// that record aside (a save killed with the record kept there, a start killed so, a save killed
+// before its lock said that its new file took the name), or a lock that proves it but a name held
+// only in another spelling. A file beside a name that is no record, or a record whose content
+// gives a name of another lock. Each stays where it is, whole, is told at every start, and keeps
+// its lock given up, so that a later save of that name neither removes it nor writes over it. A
+// lock that a live copy holds is left alone, and so is the file beside it.
 TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
 {
     record::SurveyRecord other = sample;
     other.siteName += QStringLiteral(" bis");
     platform::LockHolder elsewhere = platform::thisCopyHolder();
     elsewhere.machine = QStringLiteral("autre-machine"), elsewhere.token = QStringLiteral("cd34");
-    const struct
+    const auto heldByAnother = [&] { loseASave(), QFile::remove(lock), writeBytes(path, "un autre relevé"); };
+    const auto keptByAStart = [&] {
+        heldByAnother();
+        ASSERT_EQ(record::cleanUpDataFolder(dir.path()).kept.size(), 1);
+    };
+    struct Case
     {
-        const char* name;
+        std::string name;
         std::function<void()> make;
         std::optional<FileKeptAside::Why> why; // none: nothing told
-    } cases[] = {
-        {"its name held by another file",
-         [&] { loseASave(), QFile::remove(lock), writeBytes(path, "un autre relevé"); },
+    };
+    std::vector<Case> cases = {
+        {"its name held by another file, its lock removed", heldByAnother, FileKeptAside::NameTaken},
+        {"a save killed while it held the name of a record kept",
+         [&] { keptByAStart(), killHolding([](auto&) {}); }, FileKeptAside::NameTaken},
+        {"a start killed while it held the name of a record kept",
+         [&] {
+             keptByAStart();
+             platform::LockHolder start = platform::thisCopyHolder();
+             start.token = QStringLiteral("ef56");
+             writeBytes(lock, platform::lockText(start));
+         },
          FileKeptAside::NameTaken},
-        {"not a record", [&] { writeBytes(aside, saved = "du texte"); }, FileKeptAside::NameUnknown},
+        {"a save killed before its lock said its new file took the name", [&] { killAfterPlacing(false); },
+         FileKeptAside::NameTaken},
+        {"a proving lock, the name held only in another spelling",
+         [&] { killAfterPlacing(true), QFile::rename(path, dir.filePath(name.toLower())); },
+         FileKeptAside::NameTaken},
+        {"not a record", [&] { writeBytes(aside, saved = "du texte"); }, FileKeptAside::NotOurs},
         {"a record of another name",
          [&] { record_samples::writeRecord(aside, other), saved = readBytes(aside); },
-         FileKeptAside::NameUnknown},
+         FileKeptAside::OtherName},
+        {"a record without a site name",
+         [&] {
+             record::SurveyRecord nameless = sample;
+             nameless.siteName.clear();
+             record_samples::writeRecord(aside, nameless), saved = readBytes(aside);
+         },
+         FileKeptAside::Nameless},
+        {"a file that cannot be read",
+         [&] { record_samples::writeRecord(aside, sample), saved = readBytes(aside), makeUnreadable(aside); },
+         FileKeptAside::Unreadable},
         {"a live copy's lock", [&] { loseASave(), writeBytes(lock, platform::lockText(elsewhere)); }, {}},
     };
-    for (const auto& c : cases) {
+    for (const char* damage : kDamages)
+        if (std::string(damage) != "removed by hand")
+            cases.push_back({std::string("its name held by another file, its lock ") + damage,
+                             [&, damage] {
+                                 loseASave(), writeBytes(path, "la copie d'un collègue");
+                                 damageLock(damage);
+                             },
+                             FileKeptAside::NameTaken});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(dir.path()).removeRecursively(), QDir().mkpath(dir.path());
         c.make();
-        const QByteArray atName = readBytes(path), lockText = readBytes(lock);
+        QString held = platform::fileOfName(dir.path(), name); // the name, in any spelling
+        if (held.isEmpty())
+            held = path;
+        const QByteArray atName = readBytes(held), lockText = readBytes(lock);
         for (int start = 1; start <= 2; ++start) {
             const platform::StaleLocksFinished found = record::cleanUpDataFolder(dir.path());
             EXPECT_TRUE(found.putBack.isEmpty());
-            ASSERT_EQ(found.kept.size(), c.why ? 1 : 0);
+            EXPECT_EQ(found.kept.size(), c.why ? 1 : 0);
+            if (found.kept.size() != (c.why ? 1 : 0))
+                break;
             EXPECT_EQ(readBytes(aside), saved);
-            EXPECT_EQ(readBytes(path), atName);
+            EXPECT_EQ(readBytes(held), atName);
             if (!c.why) {
                 EXPECT_EQ(readBytes(lock), lockText);
                 continue;
             }
             EXPECT_EQ(found.kept[0].hidden, aside);
             EXPECT_EQ(found.kept[0].why, *c.why);
-            EXPECT_EQ(found.kept[0].name, *c.why == FileKeptAside::NameTaken ? name : QString());
+            EXPECT_FALSE(found.kept[0].reason.contains(dir.path())) << "the reader's words, not the user's";
+            EXPECT_EQ(found.kept[0].name, *c.why == FileKeptAside::NameTaken ? name
+                                          : *c.why == FileKeptAside::OtherName
+                                              ? RecordStore::fileName(other.siteName, other.passage)
+                                              : QString());
             EXPECT_EQ(platform::nameLockState(lock), platform::LockState::Stopped) << "given up";
         }
+        limited.readWith({});
+        const QStringList there = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         if (c.why == FileKeptAside::NameTaken) {
             const platform::GuardedResult save =
-                platform::replaceFile(path, "plus tard", platform::fileVersion(path));
+                platform::replaceFile(held, "plus tard", platform::fileVersion(held));
             EXPECT_TRUE(save.result.error.contains(QFileInfo(aside).fileName()))
                 << save.result.error.toStdString();
             EXPECT_EQ(readBytes(aside), saved);
-            EXPECT_EQ(readBytes(path), atName);
+            EXPECT_EQ(readBytes(held), atName);
         }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), there);
     }
 }
 
-// What the start's box says, one text for every kind of outcome (one record put back alone, and no
-// box when nothing was found, are the whole program's tests).
-TEST(SetAsideRecordsText, TellsWhatCameBackAndWhatToDoByHand)
+// A save killed once its new file took the name and its lock said so leaves a lock that proves the
+// file beside the name the former one: the next start, or the next save of that name, removes it.
+TEST_F(SetAsideRecords, AFileBesideItsNameGoesOnItsOwnLocksProof)
 {
-    platform::StaleLocksFinished all;
-    all.putBack = QStringList{QStringLiteral("A~Passage N1.FLX2009"), QStringLiteral("B~Passage N2.FLX2009")};
-    all.kept = {
-        {QStringLiteral("/d/.mirelot-verrou-0123456789abcdef~"), QStringLiteral("C~Passage N1.FLX2009"),
-         FileKeptAside::NameTaken, QStringLiteral("/d/c~passage n1.FLX2009"), QString()},
-        {QStringLiteral("/d/.mirelot-verrou-1123456789abcdef~"), QStringLiteral("D~Passage N3.FLX2009"),
-         FileKeptAside::NotMoved, QString(), QStringLiteral("l'accès est refusé")},
-        {QStringLiteral("/d/.mirelot-verrou-2123456789abcdef~"), QString(), FileKeptAside::NameUnknown,
-         QString(), QStringLiteral("Ce n'est pas un relevé du programme.")},
+    for (const bool byStart : {true, false}) {
+        SCOPED_TRACE(byStart ? "the next start" : "the next save");
+        QDir(dir.path()).removeRecursively(), QDir().mkpath(dir.path());
+        killAfterPlacing(true);
+        if (byStart) {
+            const platform::StaleLocksFinished found = record::cleanUpDataFolder(dir.path());
+            EXPECT_TRUE(found.putBack.isEmpty() && found.kept.isEmpty());
+            EXPECT_EQ(found.removed, 1);
+        } else {
+            EXPECT_EQ(platform::replaceFile(path, "encore", platform::fileVersion(path)).outcome,
+                      platform::GuardedResult::Done);
+        }
+        EXPECT_EQ(readBytes(path), byStart ? "nouveau" : "encore");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+}
+
+// What the start's box says: each hidden file once, by its own name, for what it is (the name it
+// should bear, where known), with what to do by hand; the data folder named once.
+TEST(SetAsideRecordsText, TellsEachFileOnceWithWhatItIsAndWhatToDo)
+{
+    const QString hidden = QStringLiteral("/d/.mirelot-verrou-0123456789abcdef~");
+    const QString record = QStringLiteral("C~Passage N1.FLX2009");
+    const struct
+    {
+        FileKeptAside kept;
+        QStringList named; // besides the hidden file
+        QString toDo;
+    } cases[] = {
+        {{hidden, record, FileKeptAside::NameTaken, QStringLiteral("/d/c~passage n1.FLX2009"), {}},
+         {record, QStringLiteral("« c~passage n1.FLX2009 »")},
+         QStringLiteral("Comparez")},
+        {{hidden, record, FileKeptAside::NotMoved, {}, QStringLiteral("l'accès est refusé")},
+         {record, QStringLiteral("l'accès est refusé")},
+         QStringLiteral("Renommez-le")},
+        {{hidden, record, FileKeptAside::OtherName, {}, {}}, {record}, QStringLiteral("renommez-le")},
+        {{hidden, {}, FileKeptAside::Nameless, {}, QStringLiteral("il ne porte pas de nom de site")},
+         {QStringLiteral("il ne porte pas de nom de site"), QStringLiteral(".FLX2009")},
+         QStringLiteral("renommez-le")},
+        {{hidden, {}, FileKeptAside::NotOurs, {}, {}},
+         {QStringLiteral("pas un relevé")},
+         QStringLiteral("supprimez")},
+        {{hidden, {}, FileKeptAside::Unreadable, {}, QStringLiteral("permission refusée")},
+         {QStringLiteral("permission refusée")},
+         QStringLiteral("le droit de le lire")},
     };
-    EXPECT_EQ(
-        record::setAsideRecordsText(QStringLiteral("/d"), all),
-        QStringLiteral(
-            "2 relevés qu'un enregistrement interrompu avait laissés de côté dans le dossier des données ont "
-            "repris leur nom :\n- A~Passage N1.FLX2009\n- B~Passage N2.FLX2009\n\n"
-            "3 fichiers qu'un enregistrement interrompu a laissés de côté dans le dossier des données « /d » "
-            "n'ont pas pu reprendre leur nom. Ils y restent tels quels, sous un nom caché ; le programme ne "
-            "les "
-            "supprime pas :\n\n"
-            "- « .mirelot-verrou-0123456789abcdef~ » contient le relevé « C~Passage N1.FLX2009 », mais un "
-            "autre "
-            "fichier (« c~passage n1.FLX2009 ») porte déjà ce nom. Comparez-les : pour garder le fichier "
-            "caché, "
-            "renommez d'abord l'autre, puis donnez ce nom au fichier caché ; sinon, supprimez le fichier "
-            "caché.\n\n"
-            "- « .mirelot-verrou-1123456789abcdef~ » contient le relevé « D~Passage N3.FLX2009 », mais il "
-            "n'a "
-            "pas pu reprendre ce nom (l'accès est refusé). Renommez-le à la main en « D~Passage N3.FLX2009 "
-            "».\n\n"
-            "- « .mirelot-verrou-2123456789abcdef~ » : le nom qu'il doit porter ne peut pas être retrouvé. "
-            "Ce "
-            "n'est pas un relevé du programme. Ouvrez-le pour voir ce qu'il contient : un relevé se renomme "
-            "du "
-            "nom de son site suivi de « ~Passage N », de son numéro de passage et de « .FLX2009 » ; un autre "
-            "fichier se supprime.\n\n"
-            "Les fichiers cachés s'affichent dans le gestionnaire de fichiers par Ctrl+H."));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept.why);
+        platform::StaleLocksFinished found;
+        found.kept = {c.kept};
+        const QString text = record::setAsideRecordsText(QStringLiteral("/d"), found);
+        EXPECT_EQ(text.count(QFileInfo(hidden).fileName()), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(hidden)) << "its path repeated";
+        EXPECT_EQ(text.count(QStringLiteral("« /d »")), 1) << "the data folder";
+        for (const QString& n : c.named)
+            EXPECT_TRUE(text.contains(n)) << n.toStdString() << " in " << text.toStdString();
+        EXPECT_TRUE(text.contains(c.toDo)) << text.toStdString();
+    }
+
+    platform::StaleLocksFinished both;
+    both.putBack =
+        QStringList{QStringLiteral("A~Passage N1.FLX2009"), QStringLiteral("B~Passage N2.FLX2009")};
+    both.kept = {cases[0].kept, cases[4].kept};
+    const QString text = record::setAsideRecordsText(QStringLiteral("/d"), both);
+    EXPECT_EQ(text.count(QStringLiteral("« /d »")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n- A~Passage N1.FLX2009\n- B~Passage N2.FLX2009")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2 fichiers")) && text.contains(QStringLiteral("2 relevés")))
+        << text.toStdString();
 }
