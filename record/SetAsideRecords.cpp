@@ -91,21 +91,21 @@ QString keptText(const platform::FileKeptAside& k)
         // The other file is named only when it spells the name otherwise.
         const QString other = QFileInfo(k.other).fileName();
         return QStringLiteral("« %1 » est %2, mais un autre fichier%3 porte déjà ce nom. Comparez-les : "
-                              "pour garder le fichier caché, renommez d'abord l'autre, puis donnez au "
-                              "fichier caché le nom « %4 » ; sinon, supprimez le fichier caché.")
+                              "pour garder le fichier caché, renommez d'abord l'autre, puis donnez ce "
+                              "nom au fichier caché ; sinon, supprimez le fichier caché.")
             .arg(hidden, versionOf(k.name),
-                 other == k.name ? QString() : QStringLiteral(" (« %1 »)").arg(other), k.name);
+                 other == k.name ? QString() : QStringLiteral(" (« %1 »)").arg(other));
     }
     case FileKeptAside::NotMoved:
-        return QStringLiteral("« %1 » est %2, mais il n'a pas pu reprendre ce nom (%3). Renommez-le à la "
-                              "main en « %4 ».")
-            .arg(hidden, versionOf(k.name), k.reason, k.name);
+        return QStringLiteral("« %1 » est %2, mais il n'a pas pu reprendre ce nom (%3). Donnez-lui ce "
+                              "nom à la main.")
+            .arg(hidden, versionOf(k.name), k.reason);
     case FileKeptAside::OtherName:
         return QStringLiteral("« %1 » est %2, mais il a été laissé de côté sous un autre nom, que le "
-                              "programme ne peut pas retrouver. Si aucun fichier ne porte le nom « %3 », "
-                              "renommez-le ainsi ; sinon, comparez les deux fichiers et supprimez celui "
-                              "que vous ne gardez pas.")
-            .arg(hidden, versionOf(k.name), k.name);
+                              "programme ne peut pas retrouver. Si aucun fichier ne porte ce nom, "
+                              "donnez-le-lui ; sinon, comparez les deux fichiers et supprimez celui que "
+                              "vous ne gardez pas.")
+            .arg(hidden, versionOf(k.name));
     case FileKeptAside::Nameless:
         return QStringLiteral("« %1 » est un relevé dont le nom ne peut pas être retrouvé : %2. Pour le "
                               "voir dans la liste des relevés, renommez-le d'un nom commençant par "

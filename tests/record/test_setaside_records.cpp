@@ -296,8 +296,8 @@ TEST(SetAsideRecordsText, TellsEachFileOnceWithWhatItIsAndWhatToDo)
          QStringLiteral("Comparez")},
         {{hidden, record, FileKeptAside::NotMoved, {}, QStringLiteral("l'accès est refusé")},
          {record, QStringLiteral("l'accès est refusé")},
-         QStringLiteral("Renommez-le")},
-        {{hidden, record, FileKeptAside::OtherName, {}, {}}, {record}, QStringLiteral("renommez-le")},
+         QStringLiteral("Donnez-lui ce nom")},
+        {{hidden, record, FileKeptAside::OtherName, {}, {}}, {record}, QStringLiteral("donnez-le-lui")},
         {{hidden, {}, FileKeptAside::Nameless, {}, QStringLiteral("il ne porte pas de nom de site")},
          {QStringLiteral("il ne porte pas de nom de site"), QStringLiteral(".FLX2009")},
          QStringLiteral("renommez-le")},
@@ -314,6 +314,7 @@ TEST(SetAsideRecordsText, TellsEachFileOnceWithWhatItIsAndWhatToDo)
         found.kept = {c.kept};
         const QString text = record::setAsideRecordsText(QStringLiteral("/d"), found);
         EXPECT_EQ(text.count(QFileInfo(hidden).fileName()), 1) << text.toStdString();
+        EXPECT_LE(text.count(record), 1) << "the name it should bear, once";
         EXPECT_FALSE(text.contains(hidden)) << "its path repeated";
         EXPECT_EQ(text.count(QStringLiteral("« /d »")), 1) << "the data folder";
         for (const QString& n : c.named)
