@@ -130,8 +130,9 @@ QString keptText(const platform::FileKeptAside& k)
 QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFinished& found)
 {
     QStringList parts;
-    const QString inFolder =
-        QStringLiteral("dans le dossier des données « %1 »").arg(QDir::toNativeSeparators(folder));
+    // Named as it is wherever the user looks for it, even when the settings give it relative.
+    const QString inFolder = QStringLiteral("dans le dossier des données « %1 »")
+                                 .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
     const qsizetype back = found.putBack.size();
     if (back > 0) {
         QString part = back == 1 ? QStringLiteral("Un relevé qu'un enregistrement interrompu avait laissé de "

@@ -138,6 +138,7 @@ TEST_F(SetAsideRecords, ARecordBesideItsNameComesBackWhateverBecameOfItsLock)
         }
         const platform::StaleLocksFinished found = record::cleanUpDataFolder(folder);
         const platform::StaleLocksFinished again = record::cleanUpDataFolder(folder);
+        EXPECT_TRUE(record::setAsideRecordsText(folder, found).contains(QDir(dir.path()).absolutePath()));
         QDir::setCurrent(working);
         limited.readWith({});
         EXPECT_EQ(found.putBack, QStringList{name});
