@@ -406,17 +406,11 @@ void finishAtStart(const QString& lockPath, const QString& file, const ParsedHol
             nameOf ? nameOf(aside)
                    : ContentName{ContentName::Nameless, QString(),
                                  QStringLiteral("son verrou ne dit plus à quel nom il revient")};
-        switch (given.kind) {
-        case ContentName::Named:
-            break;
-        case ContentName::Nameless:
-            out.kept.append({aside, QString(), FileKeptAside::Nameless, QString(), given.reason});
-            return;
-        case ContentName::NotOurs:
-            out.kept.append({aside, QString(), FileKeptAside::NotOurs, QString(), QString()});
-            return;
-        case ContentName::Unreadable:
-            out.kept.append({aside, QString(), FileKeptAside::Unreadable, QString(), given.reason});
+        if (given.kind != ContentName::Named) {
+            const FileKeptAside::Why why = given.kind == ContentName::Nameless  ? FileKeptAside::Nameless
+                                           : given.kind == ContentName::NotOurs ? FileKeptAside::NotOurs
+                                                                                : FileKeptAside::Unreadable;
+            out.kept.append({aside, QString(), why, QString(), given.reason});
             return;
         }
         name = given.name;

@@ -9,8 +9,8 @@
 #include "record/RecordStore.h"
 
 #include <QDir>
-
 #include <QFileInfo>
+
 #include <cerrno>
 
 namespace record {
@@ -39,15 +39,16 @@ platform::ContentName recordNameFromContent(const QString& path)
     // said; what is read, or is beyond any record's size, and does not read as one is no record.
     const grid::GridFile::Bounds bounds = RecordStore::fileBounds();
     const auto read = platform::readPlainFile(path, bounds.bytes, bounds.kind);
-    if (!read && platform::fileVersion(path).size <= bounds.bytes)
-        return {ContentName::Unreadable, QString(), readReason(path, read.result.error)};
-    if (read && !read.value)
+    if (!read)
+        return platform::fileVersion(path).size > bounds.bytes
+                   ? ContentName{ContentName::NotOurs, QString(), QString()}
+                   : ContentName{ContentName::Unreadable, QString(), readReason(path, read.result.error)};
+    if (!read.value)
         return {ContentName::Unreadable, QString(), platform::fileErrorReason(ENOENT)};
     grid::Grid g;
-    if (!read || !grid::GridFile::fromComplete(g, *read.value) ||
-        !grid::GridFile::checkBounds(g, *read.value, bounds))
-        return {ContentName::NotOurs, QString(), QString()};
-    if (g.cell(file::ShocRow, file::LabelColumn) != RecordLayout::kTitleShoc)
+    if (!grid::GridFile::fromComplete(g, *read.value) ||
+        !grid::GridFile::checkBounds(g, *read.value, bounds) ||
+        g.cell(file::ShocRow, file::LabelColumn) != RecordLayout::kTitleShoc)
         return {ContentName::NotOurs, QString(), QString()};
     const QString site = g.cell(file::IdentificationRow, file::IdentificationColumn::Site);
     const int index = RecordLayout::passageIndexOf(g);
