@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "platform/WidgetDialogs.h"
+#include "record/SetAsideRecords.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -36,7 +37,8 @@ int main(int argc, char** argv)
     platform::DesktopMail mail;
     mail.setWaitObserver(&programWait);
     platform::MdbRowSource siblingDatabase;
-    platform::installServices({&registry, &dialogs, &shell, &clock, &mail, &pointer, &siblingDatabase});
+    platform::installServices({&registry, &dialogs, &shell, &clock, &mail, &pointer, &siblingDatabase,
+                               record::recordNameFromContent});
 
     const std::unique_ptr<frm_Menu> menu = app::startProgram(QApplication::applicationDirPath());
     if (!menu)

@@ -30,13 +30,15 @@ struct FileSystemCalls
 
 // The steps of a guarded write (platform::placeFile), in their order.
 enum PlacementStep : int {
-    NamesLocked = 1,  // the names' locks taken, the new content written to its temporary file
+    TakingOver = 1,   // a stopped copy's lock being taken over: the lock of that lock made, the lock
+                      // and what that copy left under way untouched (the start reaches it too)
+    NamesLocked,      // the names' locks taken, the new content written to its temporary file
     ContentWritten,   // the new content synced
     VersionsChecked,  // the files found the versions expected, nothing yet renamed
     FormerNameLeft,   // a renamed file under its new name, its former content still in it
-    SetAside,         // on a folder whose rename cannot replace: the file replaced beside its name
-    PlacedBeside,     // there: the new content under the name, the lock saying so, the file replaced
-                      // still beside it
+    SetAside,         // on a folder whose rename cannot replace: the file replaced beside its name,
+                      // the lock naming it and the new file
+    PlacedBeside,     // there: the new content under the name, the file replaced still beside it
     NewContentPlaced, // the new content under the name, the locks still held
 };
 

@@ -4,6 +4,7 @@
 #include "platform/FolderFiles.h"
 #include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
+#include "platform/Services.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -149,11 +151,15 @@ ParsedHolder parseHolder(const QByteArray& text)
             h.file = value;
         else if (key == "left")
             h.left = value == QLatin1String("1");
-        else if (key == "placed")
-            h.placed = value;
-        else if (key == "end")
-            out.complete = !h.token.isEmpty();
+        else if (key == "aside")
+            h.aside = value;
+        else if (key == "placing")
+            h.placing = value;
     }
+    // A lock says something only as the program writes it: its first line, each of its keys once
+    // and in its order, nothing after its end. Any other text (a key twice, a line after the end,
+    // a value written otherwise) is a lock damaged, which names no holder and proves nothing.
+    out.complete = !h.token.isEmpty() && lockText(h) == text;
     return out;
 }
 
@@ -254,26 +260,45 @@ Process processState(qint64 pid, qint64 start)
     return found == start ? Process::Running : Process::Gone;
 }
 
-// Whether the copy that made the lock has stopped. A holder of this very namespace of this boot of
-// this machine is judged by its process; this copy itself holds only the locks it knows it holds.
-// Any other, or a lock that says nothing readable (a copy stopped between making it and writing
-// it, a lock another user left unreadable), is judged by the lock's age by the folder's clock.
-bool stopped(const QString& lockPath, const LockFile& lock)
+// How a lock is judged: whether the copy that made it has stopped, and by what.
+struct Judgement
+{
+    bool stopped = false;
+    bool byProcess = false; // by its holder's process (or given up), not by its age
+    qint64 ageNs = 0;       // judged by its age: its age by the folder's clock
+};
+
+// A holder of this very namespace of this boot of this machine is judged by its process; this copy
+// itself holds only the locks it knows it holds. Any other, or a lock that says nothing readable (a
+// copy stopped between making it and writing it, a lock another user left unreadable, a lock
+// other than the program writes it), is judged by the lock's age by the folder's clock.
+Judgement judge(const QString& lockPath, const LockFile& lock)
 {
     const ParsedHolder parsed = parseHolder(lock.text);
     const LockHolder& h = parsed.holder;
     const LockHolder& me = self().holder;
     if (parsed.complete && h.left)
-        return true;
+        return {true, true, 0};
     if (parsed.complete && h.machine == thisMachine() && !me.boot.isEmpty() && h.boot == me.boot &&
         !me.processNamespace.isEmpty() && h.processNamespace == me.processNamespace) {
         if (h.process == me.process && h.start == me.start)
-            return !heldHere(h.token);
+            return {!heldHere(h.token), true, 0};
         if (const Process p = processState(h.process, h.start); p != Process::Unseen)
-            return p == Process::Gone;
+            return {p == Process::Gone, true, 0};
     }
     const qint64 age = folderNow(QFileInfo(lockPath).absolutePath()) - lock.modifiedNs;
-    return age > std::chrono::duration_cast<std::chrono::nanoseconds>(kForeignHolderBound).count();
+    return {age > std::chrono::duration_cast<std::chrono::nanoseconds>(kForeignHolderBound).count(), false,
+            age};
+}
+
+bool stopped(const QString& lockPath, const LockFile& lock) { return judge(lockPath, lock).stopped; }
+
+// How many seconds are left before a lock judged by its age is taken for a stopped copy's.
+qint64 secondsLeft(const Judgement& j)
+{
+    const qint64 left =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(kForeignHolderBound).count() - j.ageNs;
+    return std::max<qint64>(1, (left + 999'999'999) / 1'000'000'000);
 }
 
 // "Le fichier « path » ne peut pas être écrit : le fichier caché « hidden », qui ... ."
@@ -307,125 +332,123 @@ QString provenName(const QString& lockPath, const ParsedHolder& parsed)
     return parsed.complete && isLockOf(lockPath, parsed.holder.file) ? parsed.holder.file : QString();
 }
 
-// A file set beside its name as a lock names it: its size and modification time, which a rename
-// keeps on every file system, whatever numbers the folder gives its files from one mount to the
-// next.
-QString asideIdentity(const struct stat& st)
+// A file as a lock names it: its size and modification time, which a rename keeps on every file
+// system, whatever numbers the folder gives its files from one mount to the next.
+QString fileIdentity(const struct stat& st)
 {
     return QStringLiteral("%1:%2").arg(qint64(st.st_size)).arg(nanoseconds(st.st_mtim));
 }
 
+// Whether the plain file at path is the one a lock names (identity).
+bool isFileNamed(const QString& path, const QString& identity)
+{
+    struct stat st;
+    return ::lstat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           fileIdentity(st) == identity;
+}
+
 // Whether the lock that a stopped copy left (stopped; none when there was no lock) proves that the
 // file beside the name `file` is the name's former file, which that copy replaced: the lock is
-// whole, not given up, the lock of that name and names it, and says that its holder placed the new
-// file while this very file stood beside the name (NameLocks::newFilePlaced); and a plain file
-// stands at the name, spelled exactly so. The one judgement of the save and of the start.
+// whole, not given up, the lock of that name and names it; it names the file beside the name and
+// the file its holder was placing at the name (NameLocks::namePlacing), two files it can tell
+// apart; the file beside the name is the first, and a plain file at the name, spelled exactly so,
+// is the second. The one judgement of the save and of the start.
 bool provesFormer(const QString& lockPath, const ParsedHolder& stopped, const QString& file)
 {
     const LockHolder& h = stopped.holder;
-    if (!stopped.complete || h.left || h.placed.isEmpty() || provenName(lockPath, stopped) != file)
+    if (!stopped.complete || h.left || h.aside.isEmpty() || h.placing.isEmpty() || h.aside == h.placing ||
+        provenName(lockPath, stopped) != file)
         return false;
     const QString folder = QFileInfo(lockPath).absolutePath();
-    struct stat aside, named;
-    return ::lstat(encoded(lockPath + kAsideMark).constData(), &aside) == 0 && S_ISREG(aside.st_mode) &&
-           asideIdentity(aside) == h.placed &&
-           ::lstat(encoded(folder + QLatin1Char('/') + file).constData(), &named) == 0 &&
-           S_ISREG(named.st_mode) && folderFileNames(folder).contains(file);
+    return isFileNamed(lockPath + kAsideMark, h.aside) &&
+           isFileNamed(folder + QLatin1Char('/') + file, h.placing) && folderFileNames(folder).contains(file);
 }
 
-// What became of a file set beside its name.
-struct UnderWay
+// What became of a file set beside its name, judged by a copy that holds the name's lock.
+struct Beside
 {
     enum State {
-        None,      // there was none
-        Removed,   // the name held its new file: the one beside it, the former, went
-        PutBack,   // it went back under the name
-        NotAFile,  // a link, a folder, a FIFO...: not the program's, never touched
-        NameTaken, // the name holds another file (other): both stay
-        NotMoved,  // the name is free, but the file could not take it (error)
+        None,     // there was none
+        Removed,  // the name held its new file: the one beside it, the former, went
+        PutBack,  // it went back under the name
+        NotAFile, // a link, a folder, a FIFO...: not the program's, never touched
+        Kept,     // it stays, whole (kept says why)
     };
     State state = None;
-    QString other;
-    int error = 0;
+    QString name;        // the name it was judged to bear, where known
+    bool byLock = false; // that name is the one the stopped copy's lock gave
+    FileKeptAside kept;
+    int error = 0; // kept, the name free: why it could not take it
 };
 
-// What a stopped copy left under way on the name `file`, whose lock this copy now holds: a file set
-// beside its name while a new one took it goes back under the name when no file bears it in any
-// spelling, never over one. When the name holds a file, the one beside it goes only when the lock
-// the stopped copy left (stopped) proves it the name's former file (provesFormer). Otherwise both
-// stay.
-UnderWay finishUnderWay(const QString& lockPath, const QString& file, const ParsedHolder& stopped)
+// What a stopped copy left under way on the name of the lock at lockPath, which this copy now holds
+// (stopped: that copy's lock as found, untouched; none when there was none). A file set beside
+// the name goes back under the name the lock gives or, when it gives none, under the name its own
+// content gives (nameOf), when that name's lock is this one; only where no file bears that name in
+// any spelling, never over one. When a file bears it, the one beside it goes only on the lock's
+// proof that it is the name's former file (provesFormer). Anything else stays whole, kept.
+Beside finishBeside(const QString& lockPath, const ParsedHolder& stopped, const NameFromContent& nameOf)
 {
     const QString aside = lockPath + kAsideMark;
+    Beside out;
     struct stat st;
     if (::lstat(encoded(aside).constData(), &st) != 0)
-        return {};
-    if (!S_ISREG(st.st_mode))
-        return {UnderWay::NotAFile, {}, 0};
-    const QString folder = QFileInfo(lockPath).absolutePath();
-    const QString named = folder + QLatin1Char('/') + file;
-    QString other = fileOfName(folder, file);
-    if (other.isEmpty() && ::lstat(encoded(named).constData(), &st) == 0)
-        other = named; // not a plain file, or a name the listing cannot spell
-    if (!other.isEmpty()) {
-        if (!provesFormer(lockPath, stopped, file))
-            return {UnderWay::NameTaken, other, 0};
-        ::unlink(encoded(aside).constData());
-        return {UnderWay::Removed, {}, 0};
+        return out;
+    if (!S_ISREG(st.st_mode)) {
+        out.state = Beside::NotAFile;
+        return out;
     }
-    if (const int err = renameWithoutReplacing(aside, named); err != 0)
-        return {UnderWay::NotMoved, QString(), err};
-    return {UnderWay::PutBack, {}, 0};
-}
-
-// Why a write of the name `file` fails when the file beside it stays: what stands there, or why it
-// could not go back.
-Result underWayFailure(const QString& lockPath, const QString& file, const UnderWay& done)
-{
-    const QString aside = lockPath + kAsideMark;
-    const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file;
-    if (done.state == UnderWay::NotAFile)
-        return notAFileFailure(named, aside, QStringLiteral("où il attend pendant qu'il est remplacé"),
-                               notPlainFileReason(aside));
-    return Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(done.error))));
-}
-
-// The start's part for a name whose lock it holds: the file set beside it goes back under the name
-// its lock gave (file; stopped: the lock as found, judged by finishUnderWay), or, when the lock
-// gave none, under the name its own content gives, when that name's lock is this one. One that
-// stays is told in out.
-void finishAtStart(const QString& lockPath, const QString& file, const ParsedHolder& stopped,
-                   const NameFromContent& nameOf, StaleLocksFinished& out)
-{
-    const QString aside = lockPath + kAsideMark;
-    QString name = file;
-    if (name.isEmpty()) {
-        if (fileMode(aside) < 0)
-            return; // none, or not the program's
+    const auto keep = [&](FileKeptAside::Why why, const QString& other, const QString& reason) {
+        out.state = Beside::Kept;
+        out.kept = {aside, out.name, why, other, reason};
+        return out;
+    };
+    out.name = provenName(lockPath, stopped);
+    out.byLock = !out.name.isEmpty();
+    if (!out.byLock) {
         const ContentName given =
             nameOf ? nameOf(aside)
                    : ContentName{ContentName::Nameless, QString(),
                                  QStringLiteral("son verrou ne dit plus à quel nom il revient")};
-        if (given.kind != ContentName::Named) {
-            const FileKeptAside::Why why = given.kind == ContentName::Nameless  ? FileKeptAside::Nameless
-                                           : given.kind == ContentName::NotOurs ? FileKeptAside::NotOurs
-                                                                                : FileKeptAside::Unreadable;
-            out.kept.append({aside, QString(), why, QString(), given.reason});
-            return;
-        }
-        name = given.name;
-        if (!isLockOf(lockPath, name)) {
-            out.kept.append({aside, name, FileKeptAside::OtherName, QString(), QString()});
-            return;
-        }
+        if (given.kind != ContentName::Named)
+            return keep(given.kind == ContentName::Nameless  ? FileKeptAside::Nameless
+                        : given.kind == ContentName::NotOurs ? FileKeptAside::NotOurs
+                                                             : FileKeptAside::Unreadable,
+                        QString(), given.reason);
+        out.name = given.name;
+        if (!isLockOf(lockPath, out.name))
+            return keep(FileKeptAside::OtherName, QString(), QString());
     }
-    const UnderWay done = finishUnderWay(lockPath, name, stopped);
-    if (done.state == UnderWay::PutBack)
-        out.putBack << name;
-    else if (done.state == UnderWay::NameTaken)
-        out.kept.append({aside, name, FileKeptAside::NameTaken, done.other, QString()});
-    else if (done.state == UnderWay::NotMoved)
-        out.kept.append({aside, name, FileKeptAside::NotMoved, QString(), fileErrorReason(done.error)});
+    const QString folder = QFileInfo(lockPath).absolutePath();
+    const QString named = folder + QLatin1Char('/') + out.name;
+    QString other = fileOfName(folder, out.name);
+    if (other.isEmpty() && ::lstat(encoded(named).constData(), &st) == 0)
+        other = named; // not a plain file, or a name the listing cannot spell
+    if (!other.isEmpty()) {
+        if (!provesFormer(lockPath, stopped, out.name))
+            return keep(FileKeptAside::NameTaken, other, QString());
+        ::unlink(encoded(aside).constData());
+        out.state = Beside::Removed;
+        return out;
+    }
+    if (const int err = renameWithoutReplacing(aside, named); err != 0) {
+        out.error = err;
+        return keep(FileKeptAside::NotMoved, QString(), fileErrorReason(err));
+    }
+    out.state = Beside::PutBack;
+    return out;
+}
+
+// Why a write of the name `file` fails when the file beside it stays where the write cannot do
+// without it: what stands there, or why it could not go back.
+Result besideFailure(const QString& lockPath, const QString& file, const Beside& found)
+{
+    const QString aside = lockPath + kAsideMark;
+    const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file;
+    if (found.state == Beside::NotAFile)
+        return notAFileFailure(named, aside, QStringLiteral("où il attend pendant qu'il est remplacé"),
+                               notPlainFileReason(aside));
+    return Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(found.error))));
 }
 
 bool writeWhole(int fd, const QByteArray& bytes)
@@ -461,89 +484,142 @@ int makeExclusively(const QString& path, const QByteArray& text)
     return 0;
 }
 
+// Removes the lock at path, as found, when its holder has stopped and it is still the one found:
+// a lock of a lock that a copy stopped while it took a lock over left.
+bool removeStopped(const QString& path, const LockFile& found)
+{
+    return found.isFile() && stopped(path, found) && sameLock(found, readLock(path)) &&
+           ::unlink(encoded(path).constData()) == 0;
+}
+
 enum class TakeOver { Taken, NotTaken, GuardNotAFile };
 
-// The lock at lockPath, as judged (a stopped copy's), becomes this copy's: the lock is made again
-// with text (by any user who may write in the folder, as a removal is). NotTaken when another copy
-// took it first, or holds the lock of the lock.
-TakeOver takeOver(const QString& lockPath, const LockFile& judged, const QByteArray& text)
+// The lock at lockPath, as judged (a stopped copy's), becomes this copy's. Under the lock of the
+// lock (the guard, made with guardText), with the stopped copy's lock still in place and still the
+// one judged, work finishes what that copy left under way and gives the text of the lock this copy
+// makes in its place, or nothing when the name's lock is to go. So a copy stopped at any moment of
+// a takeover leaves the stopped copy's lock as it was until the work is done, and the next copy
+// judges by it again. A guard that a copy stopped while it took the lock over left is taken for
+// stopped as a lock is: it goes, and this copy takes the lock over in that copy's place. NotTaken
+// when another copy took the lock first, or holds the guard (guardFound: that guard as found).
+TakeOver takeOver(const QString& lockPath, const LockFile& judged, const QByteArray& guardText,
+                  const std::function<QByteArray()>& work, LockFile& guardFound)
 {
     const QString guard = lockPath + kTakeOverMark;
-    if (const int err = makeExclusively(guard, text); err != 0) {
-        // A copy stopped while it was taking over: its lock of the lock goes the same way.
+    for (int attempt = 0;; ++attempt) {
+        const int err = makeExclusively(guard, guardText);
+        if (err == 0)
+            break;
         const LockFile other = readLock(guard);
         if (other.kind == LockFile::NotAFile)
             return TakeOver::GuardNotAFile;
-        if (err == EEXIST && other.isFile() && stopped(guard, other) && sameLock(other, readLock(guard)))
-            ::unlink(encoded(guard).constData());
-        return TakeOver::NotTaken;
+        const bool again =
+            attempt < 3 && err == EEXIST && (other.kind == LockFile::Nothing || removeStopped(guard, other));
+        if (!again) {
+            guardFound = other;
+            return TakeOver::NotTaken;
+        }
     }
-    // Under the lock of the lock, the stopped copy's lock is removed by no one else, and no lock is
-    // made while it stands: the one found is still the one judged, and the first lock made after it
-    // goes is the next holder, this copy or another.
+    fileSystemCalls().stepReached(TakingOver);
+    // Under the guard, the stopped copy's lock is removed by no one else, and no lock is made while
+    // it stands: the one found is still the one judged, and the first lock made after it goes is
+    // the next holder, this copy or another.
     bool taken = false;
-    if (sameLock(judged, readLock(lockPath)))
-        taken = ::unlink(encoded(lockPath).constData()) == 0 && makeExclusively(lockPath, text) == 0;
+    if (readLock(guard).text == guardText && sameLock(judged, readLock(lockPath))) {
+        const QByteArray next = work();
+        taken = ::unlink(encoded(lockPath).constData()) == 0 &&
+                (next.isEmpty() || makeExclusively(lockPath, next) == 0);
+    }
     ::unlink(encoded(guard).constData());
     return taken ? TakeOver::Taken : TakeOver::NotTaken;
 }
 
 QString newToken() { return QString::number(QRandomGenerator::global()->generate64(), 16); }
 
-QByteArray holderText(const QString& token, const QString& file)
+QByteArray holderText(const QString& token, const QString& file, bool left = false)
 {
     LockHolder h = thisCopyHolder();
     h.token = token;
     h.file = file;
+    h.left = left;
     return lockText(h);
 }
 
-QString busyReason(const QString& path, const LockFile& lock)
+// Why the lock of path (at lockPath, as last found: lock) could not be had in the time a copy
+// waits: what holds it and when it lifts. guard: the lock of that lock as last found, when a copy
+// takes the lock over at this moment, or stopped while it did.
+QString busyReason(const QString& path, const QString& lockPath, const LockFile& lock, const LockFile& guard)
 {
+    const QString head =
+        QStringLiteral("Le fichier « %1 » ne peut pas être écrit : ").arg(QDir::toNativeSeparators(path));
+    if (guard.isFile()) {
+        const QString guardPath = lockPath + kTakeOverMark;
+        const Judgement j = judge(guardPath, guard);
+        const QString when =
+            j.byProcess
+                ? QStringLiteral("dès que cette copie aura fini, dans un instant")
+                : QStringLiteral("au plus tard dans %1 secondes, si la copie qui le reprenait s'est arrêtée")
+                      .arg(secondsLeft(j));
+        return head + QStringLiteral(
+                          "son verrou, laissé par une copie arrêtée, est repris en ce moment par une autre "
+                          "copie du programme, qui a fait le fichier caché « %1 ». Il est levé %2 ; "
+                          "veuillez réessayer alors.")
+                          .arg(QDir::toNativeSeparators(guardPath), when);
+    }
     const ParsedHolder parsed = parseHolder(lock.text);
-    const QString who = parsed.complete
-                            ? QStringLiteral("la copie du programme de la machine « %1 » (processus %2)")
-                                  .arg(parsed.holder.machine)
-                                  .arg(parsed.holder.process)
-                            : QStringLiteral("une autre copie du programme");
-    return QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2 l'enregistre en ce moment. Veuillez "
-                          "réessayer dans un instant ; un verrou laissé par une copie arrêtée sur une autre "
-                          "machine est levé au bout de %3 secondes.")
-        .arg(QDir::toNativeSeparators(path), who)
-        .arg(kForeignHolderBound.count());
+    if (!parsed.complete)
+        return head +
+               QStringLiteral("son verrou, le fichier caché « %1 », ne dit pas quelle copie du programme le "
+                              "tient : une copie le prend en ce moment, ou s'est arrêtée en le prenant. "
+                              "Il est levé au plus tard dans %2 secondes ; veuillez réessayer alors.")
+                   .arg(QDir::toNativeSeparators(lockPath))
+                   .arg(secondsLeft(judge(lockPath, lock)));
+    return head +
+           QStringLiteral("la copie du programme de la machine « %1 » (processus %2) l'enregistre en ce "
+                          "moment. Veuillez réessayer dans un instant ; un verrou laissé par une copie "
+                          "arrêtée sur une autre machine est levé au bout de %3 secondes.")
+               .arg(parsed.holder.machine)
+               .arg(parsed.holder.process)
+               .arg(kForeignHolderBound.count());
 }
 
 // Writes the lock, still this copy's (made with token), over in place as change makes it: no new
 // file, which a folder whose rename cannot replace would not let take its name. A copy stopped
-// midway leaves a lock cut short, which proves nothing.
-void rewriteOwnLock(const QString& lockPath, const QString& token,
-                    const std::function<void(LockHolder&)>& change)
+// midway leaves a lock cut short, or with a tail of its former text, which proves nothing. 0, or
+// the system's error (EBUSY when the lock is no longer this copy's).
+int rewriteOwnLock(const QString& lockPath, const QString& token,
+                   const std::function<void(LockHolder&)>& change)
 {
     ParsedHolder parsed = parseHolder(readLock(lockPath).text);
-    if (parsed.holder.token != token)
-        return;
+    if (!parsed.complete || parsed.holder.token != token)
+        return EBUSY;
     change(parsed.holder);
     const QByteArray text = lockText(parsed.holder);
     const int fd = ::open(encoded(lockPath).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return errno;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size())
-        static_cast<void>(::ftruncate(fd, text.size()));
-    ::close(fd);
+    errno = 0;
+    const bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size() &&
+                         ::ftruncate(fd, text.size()) == 0;
+    int err = written ? 0 : (errno ? errno : EIO);
+    // A network folder may tell a failed write only when the file is closed.
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    return err;
 }
 
-// Marks the lock, still this copy's, as given up with work under way. unnamed: the file beside it
-// is not known to be its name's, and the lock names none.
-void markLeft(const QString& lockPath, const QString& token, bool unnamed = false)
+// Marks the lock, still this copy's, as given up with work under way on the file beside it, whose
+// name it gives as name (none when that file's name is not known).
+void markLeft(const QString& lockPath, const QString& token, const QString& name)
 {
-    rewriteOwnLock(lockPath, token, [unnamed](LockHolder& h) {
+    static_cast<void>(rewriteOwnLock(lockPath, token, [&name](LockHolder& h) {
         h.left = true;
-        h.placed.clear();
-        if (unnamed)
-            h.file.clear();
-    });
+        h.aside.clear();
+        h.placing.clear();
+        h.file = name;
+    }));
 }
 
 // Removes the lock at lockPath while it is still the one this copy made with token.
@@ -607,8 +683,10 @@ QByteArray lockText(const LockHolder& h)
     text += QStringLiteral("token=%1\nfile=%2\n").arg(h.token, h.file);
     if (h.left)
         text += QStringLiteral("left=1\n");
-    if (!h.placed.isEmpty())
-        text += QStringLiteral("placed=%1\n").arg(h.placed);
+    if (!h.aside.isEmpty())
+        text += QStringLiteral("aside=%1\n").arg(h.aside);
+    if (!h.placing.isEmpty())
+        text += QStringLiteral("placing=%1\n").arg(h.placing);
     // Last, so that a lock cut short is told from a whole one.
     text += QStringLiteral("end\n");
     return text.toUtf8();
@@ -644,92 +722,118 @@ Result NameLocks::take(const QStringList& paths)
             wanted.append({lock, path});
     }
     std::sort(wanted.begin(), wanted.end());
+    const NameFromContent nameOf =
+        services().nameFromContent ? NameFromContent(services().nameFromContent) : NameFromContent();
     for (const auto& [lockPath, path] : wanted) {
         const QString token = newToken();
         const QString name = QFileInfo(path).fileName();
         const QByteArray text = holderText(token, name);
         const auto until = std::chrono::steady_clock::now() + kLockWait;
         auto pause = std::chrono::microseconds(200);
-        const auto fail = [this](Result why) {
+        const auto fail = [this, &token](Result why) {
+            setHeld(token, false);
             release();
             return why;
         };
-        // The lock of a stopped copy taken over, as it was found: what may prove a file beside the
-        // name to be its former file.
-        ParsedHolder stoppedLock;
+        // The lock, and the lock of the lock, that this copy makes are its own from the start.
+        setHeld(token, true);
+        // What a stopped copy left under way on the name, finished as soon as this copy holds it.
+        Beside found;
         for (;;) {
             const int err = makeExclusively(lockPath, text);
-            if (err == 0)
+            if (err == 0) {
+                found = finishBeside(lockPath, ParsedHolder(), nameOf);
                 break;
+            }
             if (err != EEXIST)
                 return fail(Result::failure(writeFailureText(path, fileErrorReason(err))));
             const LockFile held = readLock(lockPath);
             if (held.kind == LockFile::NotAFile)
                 return fail(lockNotAFile(path, lockPath, held.notAFileReason));
+            LockFile guard;
             if (held.isFile() && stopped(lockPath, held)) {
-                const TakeOver t = takeOver(lockPath, held, text);
-                if (t == TakeOver::Taken) {
-                    stoppedLock = parseHolder(held.text);
+                const auto finish = [&] {
+                    found = finishBeside(lockPath, parseHolder(held.text), nameOf);
+                    return text;
+                };
+                const TakeOver t = takeOver(lockPath, held, text, finish, guard);
+                if (t == TakeOver::Taken)
                     break;
-                }
                 if (t == TakeOver::GuardNotAFile)
                     return fail(lockNotAFile(path, lockPath + kTakeOverMark,
                                              notPlainFileReason(lockPath + kTakeOverMark)));
             }
             if (std::chrono::steady_clock::now() > until)
-                return fail(Result::failure(busyReason(path, held)));
+                return fail(Result::failure(busyReason(path, lockPath, held, guard)));
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::microseconds(20'000));
         }
-        m_locks << lockPath;
-        m_tokens << token;
-        setHeld(token, true);
-        const UnderWay finished = finishUnderWay(lockPath, name, stoppedLock);
-        if (finished.state == UnderWay::NotAFile || finished.state == UnderWay::NotMoved) {
-            m_left << lockPath;
-            return fail(underWayFailure(lockPath, name, finished));
+        m_held.append({lockPath, token, false, QString()});
+        if (found.state == Beside::NotAFile ||
+            (found.state == Beside::Kept && found.kept.why == FileKeptAside::NotMoved)) {
+            m_held.last().left = true;
+            m_held.last().leftName = found.byLock ? found.name : QString();
+            return fail(besideFailure(lockPath, name, found));
         }
-        // Beside a name that holds a file, a file no lock proves its former one is kept, and so is
-        // the lock, given up and naming none, so that the next start tells it.
-        if (finished.state == UnderWay::NameTaken) {
-            m_left << lockPath;
-            m_unnamed << lockPath;
+        // A file kept beside the name keeps its lock given up too, naming the file only by the
+        // name a lock gave it, so that the next start judges it again and tells it.
+        if (found.state == Beside::Kept) {
+            m_held.last().left = true;
+            m_held.last().leftName = found.byLock ? found.name : QString();
         }
     }
     return Result::success();
 }
 
-void NameLocks::newFilePlaced(const QString& path)
+Result NameLocks::namePlacing(const QString& path, const QString& source)
 {
     const QString lock = nameLockPath(path);
-    const qsizetype i = m_locks.indexOf(lock);
-    struct stat aside;
-    if (i < 0 || ::lstat(encoded(lock + kAsideMark).constData(), &aside) != 0 || !S_ISREG(aside.st_mode))
-        return;
-    rewriteOwnLock(lock, m_tokens[i], [&aside](LockHolder& h) { h.placed = asideIdentity(aside); });
+    const auto held =
+        std::find_if(m_held.cbegin(), m_held.cend(), [&](const Held& h) { return h.lock == lock; });
+    struct stat former, placing;
+    int err = EBUSY;
+    if (held != m_held.cend()) {
+        if (::lstat(encoded(path).constData(), &former) != 0 ||
+            ::lstat(encoded(source).constData(), &placing) != 0)
+            err = errno;
+        else
+            err = rewriteOwnLock(lock, held->token, [&](LockHolder& h) {
+                h.aside = fileIdentity(former);
+                h.placing = fileIdentity(placing);
+            });
+    }
+    if (err == 0)
+        return Result::success();
+    return Result::failure(writeFailureText(
+        path, err == EBUSY
+                  ? QStringLiteral("son verrou, le fichier caché « %1 », a été repris par une autre copie du "
+                                   "programme")
+                        .arg(QDir::toNativeSeparators(lock))
+                  : QStringLiteral("son verrou, le fichier caché « %1 », ne peut pas être écrit (%2)")
+                        .arg(QDir::toNativeSeparators(lock), fileErrorReason(err))));
 }
 
 void NameLocks::leaveUnderWay(const QString& path)
 {
     const QString lock = nameLockPath(path);
-    if (m_locks.contains(lock) && !m_left.contains(lock))
-        m_left << lock;
+    for (Held& h : m_held)
+        if (h.lock == lock && !h.left) {
+            h.left = true;
+            h.leftName = QFileInfo(path).fileName();
+        }
 }
 
 void NameLocks::release()
 {
-    for (qsizetype i = 0; i < m_locks.size(); ++i) {
-        setHeld(m_tokens[i], false);
+    for (const Held& h : std::as_const(m_held)) {
+        setHeld(h.token, false);
         // Only while it is still this copy's: a lock taken over meanwhile is the other's.
-        if (m_left.contains(m_locks[i]))
-            markLeft(m_locks[i], m_tokens[i], m_unnamed.contains(m_locks[i]));
+        if (h.left)
+            markLeft(h.lock, h.token, h.leftName);
         else
-            static_cast<void>(removeOwnLock(m_locks[i], m_tokens[i]));
+            static_cast<void>(removeOwnLock(h.lock, h.token));
     }
-    m_locks.clear();
-    m_tokens.clear();
-    m_left.clear();
-    m_unnamed.clear();
+    m_held.clear();
 }
 
 StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromContent& nameOf)
@@ -737,7 +841,7 @@ StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromCon
     StaleLocksFinished out;
     // A folder given as a relative path is the same folder as its absolute path.
     const QString dir = QDir(folder).absolutePath();
-    // Every name with a lock, or with a file set beside it whose lock may be gone.
+    // Every name with a lock, a lock of its lock, or a file set beside it whose lock may be gone.
     QStringList stems;
     for (const QString& name : QDir(dir).entryList({kLockPrefix + QStringLiteral("*")},
                                                    QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
@@ -745,37 +849,55 @@ StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromCon
             stems << name;
         else if (isLockName(name, kAsideMark))
             stems << name.chopped(kAsideMark.size());
+        else if (isLockName(name, kTakeOverMark))
+            stems << name.chopped(kTakeOverMark.size());
     }
     stems.sort();
     stems.removeDuplicates();
     for (const QString& stem : stems) {
         const QString lockPath = dir + QLatin1Char('/') + stem;
+        // A lock of the lock that a copy stopped while taking it over left holds it no longer.
+        if (const LockFile guard = readLock(lockPath + kTakeOverMark); guard.isFile())
+            static_cast<void>(removeStopped(lockPath + kTakeOverMark, guard));
         const LockFile held = readLock(lockPath);
-        const QString token = newToken();
-        QString file;
-        ParsedHolder stoppedLock;
-        if (held.kind == LockFile::NotAFile)
+        if (held.kind == LockFile::NotAFile || (held.isFile() && !stopped(lockPath, held)))
             continue;
+        const QString token = newToken();
+        setHeld(token, true);
+        // Finishes what the stopped copy left, told in out. While anything stands beside the name,
+        // the lock stays, given up, naming the file only by the name a lock gave it.
+        const auto finish = [&](const ParsedHolder& stoppedLock) -> std::optional<QString> {
+            const Beside found = finishBeside(lockPath, stoppedLock, nameOf);
+            if (found.state == Beside::PutBack)
+                out.putBack << found.name;
+            else if (found.state == Beside::Kept)
+                out.kept << found.kept;
+            struct stat st;
+            if (::lstat(encoded(lockPath + kAsideMark).constData(), &st) != 0)
+                return std::nullopt;
+            return found.byLock ? found.name : QString();
+        };
         if (held.kind == LockFile::Nothing) {
             // A file set beside its name whose lock is gone (removed by hand): the name is locked
             // again before anything is done, so that no copy writes it meanwhile.
-            if (makeExclusively(lockPath, holderText(token, QString())) != 0)
-                continue;
+            if (makeExclusively(lockPath, holderText(token, QString())) == 0) {
+                if (const std::optional<QString> left = finish(ParsedHolder()))
+                    markLeft(lockPath, token, *left);
+                else
+                    static_cast<void>(removeOwnLock(lockPath, token));
+            }
         } else {
-            if (!stopped(lockPath, held))
-                continue;
-            stoppedLock = parseHolder(held.text);
-            file = provenName(lockPath, stoppedLock);
-            if (takeOver(lockPath, held, holderText(token, file)) != TakeOver::Taken)
-                continue;
+            bool lockGoes = false;
+            LockFile guard;
+            const auto work = [&] {
+                const std::optional<QString> left = finish(parseHolder(held.text));
+                lockGoes = !left;
+                return left ? holderText(token, *left, true) : QByteArray();
+            };
+            if (takeOver(lockPath, held, holderText(token, QString()), work, guard) == TakeOver::Taken &&
+                lockGoes)
+                ++out.removed;
         }
-        setHeld(token, true);
-        finishAtStart(lockPath, file, stoppedLock, nameOf, out);
-        // A file that has not gone back keeps its lock, given up again, for the next copy.
-        if (struct stat st; ::lstat(encoded(lockPath + kAsideMark).constData(), &st) == 0)
-            markLeft(lockPath, token, file.isEmpty());
-        else if (removeOwnLock(lockPath, token) && held.kind != LockFile::Nothing)
-            ++out.removed;
         setHeld(token, false);
     }
     return out;

@@ -10,15 +10,18 @@
 // the folder compares names (letter case and composed accents folded), so that every name, however
 // long, has one, and two spellings of one name share it. It is readable by every user of the
 // folder and holds its holder (machine, boot, process-number namespace, process, the process's
-// start, a token of its own) and the file's name.
+// start, a token of its own) and the file's name. A lock says something only as the program writes
+// it (its first line, each key once and in its order, nothing after its end): any other text names
+// no holder and proves nothing.
 //
 // A holder is judged by its process only when its machine, its boot and its namespace are this
 // copy's: it is alive while its process is. Any other holder (another machine, a machine of the
 // same name, a copy in a sandbox of its own, one whose process this copy cannot see), and a lock
 // that cannot be read, is taken for stopped once its lock is older than kForeignHolderBound by the
 // folder's own clock. A stopped holder's lock is taken over by the next copy that needs it, or by
-// the next start, and whoever holds a name's lock first finishes what a stopped copy left under way
-// on it (a file set beside its name for a moment, on a folder whose rename cannot replace a file).
+// the next start, under a lock of that lock; the taker first finishes what the stopped copy left
+// under way on the name (a file set beside its name for a moment, on a folder whose rename cannot
+// replace a file), judging by that copy's lock as it stands, then puts its own lock in its place.
 // Anything at a lock's name that is not a plain file was not made by the program: it is never
 // opened, followed nor removed, and the write fails at once, saying so.
 
@@ -48,11 +51,11 @@ public:
     NameLocks& operator=(const NameLocks&) = delete;
 
     // Takes the locks of the files at these paths, in one order whoever takes them, so that two
-    // copies never wait for each other. A lock that a live copy holds is waited for kLockWait,
-    // then the failure names the file and its holder; none is kept then. A file set beside a name
-    // goes back under it when no file bears the name in any spelling; when one does, it goes only
-    // when the stopped copy's lock proves it the name's former file (see finishStaleNameLocks),
-    // and is kept otherwise.
+    // copies never wait for each other. A lock that a live copy holds, or that a copy takes over at
+    // this moment, is waited for kLockWait, then the failure says what holds it and when it lifts;
+    // none is kept then. A file set beside a name is judged as the start judges it (see
+    // finishStaleNameLocks): it goes back under its name, or goes on its lock's proof, or stays
+    // whole beside the name, the lock given up, for the start to tell.
     Result take(const QStringList& paths);
     // Removes the locks held, but those left with work under way (leaveUnderWay).
     void release();
@@ -60,11 +63,12 @@ public:
     // name (its file beside it, which could not go back): the next copy that needs it, this one
     // included, or the next start takes it over at once and finishes the work.
     void leaveUnderWay(const QString& path);
-    // The new file took the name path, whose lock is held, while the file it replaces stands
-    // beside the name (asideWhileReplaced): the lock says so, naming that very file, before that
-    // file is removed. Only such a lock proves to the next copy, should this one stop now, that
-    // the file beside the name is the former one.
-    void newFilePlaced(const QString& path);
+    // Before the file at source takes the name path, whose lock is held, while the file at path
+    // stands beside the name (asideWhileReplaced): the lock names both files as they are now (their
+    // size and modification time, which a rename keeps), before either moves. Should this copy
+    // stop once the new file holds the name, that lock proves to the next copy that the file
+    // beside the name is the former one. Fails, nothing moved, when the lock cannot say so.
+    Result namePlacing(const QString& path, const QString& source);
 
     // Where a file replaced on a folder whose rename cannot replace a file waits, beside its
     // name, while the new one takes the name; the lock of path is held. A stopped copy's is put
@@ -72,11 +76,14 @@ public:
     static QString asideWhileReplaced(const QString& path);
 
 private:
-    QStringList m_locks; // the lock files held
-    QStringList m_tokens;
-    QStringList m_left; // the lock files to leave with work under way
-    // Of those, the ones whose file beside them is not known to be their name's: left naming none.
-    QStringList m_unnamed;
+    struct Held
+    {
+        QString lock;
+        QString token;
+        bool left = false; // left with work under way when released
+        QString leftName;  // then the name the lock gives its file beside it: none when not known
+    };
+    QList<Held> m_held;
 };
 
 // The lock file of the file at path.
@@ -124,20 +131,25 @@ struct StaleLocksFinished
 };
 
 // Finishes and removes the locks that stopped copies left in the folder (at the start). Locks of
-// live copies, and anything that is not a plain file, are left alone.
+// live copies, and anything that is not a plain file, are left alone. A copy stopped while it took
+// a lock over (its lock of that lock left) holds it no longer once judged stopped: the start takes
+// the lock over in its place and finishes the work the same start.
 //
 // A file set beside its name goes back under the name its lock gives. When the lock gives none (a
-// lock emptied by a crash, cut short, unreadable, or gone), it goes back under the name that its
-// own content gives (nameOf), when that name's lock is the one it stands beside. It goes back only
-// where no file bears the name in any spelling, never over one.
+// lock emptied by a crash, cut short, unreadable, gone, or other than the program writes it), it
+// goes back under the name that its own content gives (nameOf), when that name's lock is the one
+// it stands beside. It goes back only where no file bears the name in any spelling, never over
+// one.
 //
-// When a file bears the name, the one beside it is removed only on its lock's proof that it is
-// the name's former file: the lock is whole, not given up, names the file, and says that its
-// holder placed the new file at the name while this very file stood beside it (newFilePlaced);
-// and a plain file stands at the exact name. Nothing else proves it: a lock emptied, cut short,
-// unreadable, gone, given up or naming another name, nor one whose holder never set the file
-// aside (a copy stopped while it held the name), nor a name held only in another spelling. The
-// save and the start judge it alike.
+// When a file bears the name, the one beside it is removed only on its lock's proof that the file
+// at the name is the very one its holder placed there while this very file stood beside it: the
+// lock, whole, not given up, names the name, the file beside it and the file placed, as its holder
+// named them before either moved (NameLocks::namePlacing), and a plain file stands at the exact
+// name. Nothing else proves it: a lock emptied, cut short, unreadable, gone, given up, written
+// otherwise than the program writes it or naming another name, nor one whose holder never set the
+// file aside (a copy stopped while it held the name), nor a file at the name other than the one
+// placed, nor a name held only in another spelling. The save and the start judge it by one
+// routine.
 //
 // A file that neither goes back nor goes stays where it is, never deleted nor written over, and is
 // listed among those kept; its lock then stays too, given up, for the next copy that needs the
@@ -162,9 +174,10 @@ struct LockHolder
     QString token;
     QString file; // the name of the file locked
     bool left = false;
-    // Once its new file took the name while the file it replaces stood beside it: that file as it
-    // was then (its size and its modification time), which the lock proves the former one.
-    QString placed;
+    // Before its new file takes the name while the file it replaces stands beside it: that file
+    // (aside) and the new one (placing) as they were then (their size and modification time).
+    QString aside;
+    QString placing;
 };
 
 // This copy as a lock names it (no token, no file).

@@ -339,11 +339,11 @@ GuardedResult changed(const QString& path, const FileVersion& found)
 GuardedResult gone(const QString& path) { return {GuardedResult::Gone, Result::success(), {}, path}; }
 
 // Renames source over target, whose name's lock the caller holds: in one step, or, on a folder
-// whose rename cannot replace a file, through the target set beside its name for a moment. A
-// target that cannot go back under its name after a failure stays beside it with its lock, left
-// with the work under way: the next copy that needs the name, or the next start, puts it back.
-// Once the new file holds the name, the lock says so before the file beside it goes: a copy
-// stopped between the two leaves a lock that proves that file the former one.
+// whose rename cannot replace a file, through the target set beside its name for a moment. Before
+// either moves, the lock names both files: should this copy stop once the new file holds the name,
+// it proves the file beside it the former one, which the next copy removes. A target that cannot
+// go back under its name after a failure stays beside it with its lock, left with the work under
+// way: the next copy that needs the name, or the next start, puts it back.
 Result renameOver(const QString& source, const QString& target, NameLocks& locks)
 {
     const FileSystemCalls& calls = fileSystemCalls();
@@ -356,6 +356,8 @@ Result renameOver(const QString& source, const QString& target, NameLocks& locks
     const QString aside = NameLocks::asideWhileReplaced(target);
     if (::lstat(encoded(aside).constData(), &st) == 0)
         return failure(target, EEXIST, asideTakenReason(aside));
+    if (Result named = locks.namePlacing(target, source); !named)
+        return named;
     if (calls.rename(encoded(target).constData(), encoded(aside).constData()) != 0)
         return failure(target, err);
     calls.stepReached(SetAside);
@@ -369,8 +371,6 @@ Result renameOver(const QString& source, const QString& target, NameLocks& locks
         }
         return failure(target, second);
     }
-    // The lock proves, should this copy stop now, that the file beside the name is the former one.
-    locks.newFilePlaced(target);
     calls.stepReached(PlacedBeside);
     ::unlink(encoded(aside).constData());
     return Result::success();

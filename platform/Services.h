@@ -6,6 +6,8 @@
 // opened, no mail transport, no pointer shown, no database read), so a missing wiring never
 // crashes the program.
 
+class QString;
+
 namespace platform {
 
 class Registry;
@@ -15,6 +17,10 @@ class Clock;
 class Mail;
 class MousePointer;
 class RowSource;
+struct ContentName;
+
+// What the content of a file of the data folder says of the name it should bear (platform/NameLock.h).
+using ContentNamer = ContentName (*)(const QString& path);
 
 struct Services
 {
@@ -25,6 +31,10 @@ struct Services
     Mail* mail = nullptr;
     MousePointer* pointer = nullptr;
     RowSource* rowSource = nullptr; // the sibling product's database
+    // The name a file set beside its name should bear by its content (a record's, by its site name
+    // and passage), for a save that finds one whose lock no longer says it. Without it, such a
+    // file is kept where it is, as one whose content gives no name.
+    ContentNamer nameFromContent = nullptr;
 };
 
 // The installed services (pointers may be null).

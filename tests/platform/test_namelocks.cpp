@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -74,8 +75,9 @@ class KilledWriteTest : public ::testing::TestWithParam<int>
 };
 
 // Killed after any step of a replacement, a new file, a rename by a save or a rename alone, then
-// started again: the file is under one name, whole however long, with its former content or its
-// new one, and the folder holds nothing else; the next write takes the names' locks at once.
+// started again, or followed by the next copy that takes the names' locks: the file is under one
+// name, whole however long, with its former content or its new one, and the folder holds nothing
+// else; the next write takes the names' locks at once.
 TEST_P(KilledWriteTest, AKilledCopyLeavesEachFileUnderOneNameAndNothingElse)
 {
     struct Case
@@ -92,30 +94,43 @@ TEST_P(KilledWriteTest, AKilledCopyLeavesEachFileUnderOneNameAndNothingElse)
     };
     for (const Case& c : cases) {
         for (int step = 0; step <= platform::NewContentPlaced; ++step) {
-            SCOPED_TRACE(std::string(c.op) + " killed at step " + std::to_string(step));
-            QTemporaryDir dir;
-            const QString folder = dir.path();
-            if (QByteArray(c.op) != "new")
-                writeBytes(folder + u'/' + kRecord, "ancien");
-            const QString said = runKilled(QString::fromLatin1(c.op), folder, GetParam(), step);
-            if (step == 0) {
-                EXPECT_EQ(said, QStringLiteral("done"));
+            if (step == platform::TakingOver)
+                continue; // a fresh folder has no lock to take over
+            for (const bool byStart : {true, false}) {
+                SCOPED_TRACE(std::string(c.op) + " killed at step " + std::to_string(step) +
+                             (byStart ? ", then the start" : ", then the next copy"));
+                QTemporaryDir dir;
+                const QString folder = dir.path();
+                if (QByteArray(c.op) != "new")
+                    writeBytes(folder + u'/' + kRecord, "ancien");
+                const QString said = runKilled(QString::fromLatin1(c.op), folder, GetParam(), step);
+                if (step == 0) {
+                    EXPECT_EQ(said, QStringLiteral("done"));
+                }
+                const LimitedFileSystem limited(GetParam());
+                if (byStart) {
+                    start(folder);
+                } else {
+                    platform::NameLocks next;
+                    ASSERT_TRUE(next.take({folder + u'/' + kRecord, folder + u'/' + kOther}).ok);
+                }
+                QStringList hidden = names(folder, true);
+                if (!byStart) // a killed save's temporary file is the start's to remove
+                    hidden = hidden.filter(QStringLiteral(".mirelot-verrou-"));
+                EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
+                const QStringList left = names(folder, false);
+                ASSERT_LE(left.size(), 1) << left.join(' ').toStdString();
+                EXPECT_TRUE(c.names.contains(left.value(0))) << left.value(0).toStdString();
+                if (left.isEmpty())
+                    continue;
+                const QString path = folder + u'/' + left[0];
+                EXPECT_TRUE(c.contents.contains(QString::fromUtf8(readBytes(path))))
+                    << readBytes(path).toStdString();
+                const auto before = std::chrono::steady_clock::now();
+                EXPECT_EQ(platform::replaceFile(path, "suite", platform::fileVersion(path)).outcome,
+                          GuardedResult::Done);
+                EXPECT_LT(std::chrono::steady_clock::now() - before, platform::kLockWait / 3);
             }
-            start(folder);
-            EXPECT_TRUE(names(folder, true).isEmpty()) << names(folder, true).join(' ').toStdString();
-            const QStringList left = names(folder, false);
-            ASSERT_LE(left.size(), 1) << left.join(' ').toStdString();
-            EXPECT_TRUE(c.names.contains(left.value(0))) << left.value(0).toStdString();
-            if (left.isEmpty())
-                continue;
-            const QString path = folder + u'/' + left[0];
-            EXPECT_TRUE(c.contents.contains(QString::fromUtf8(readBytes(path))))
-                << readBytes(path).toStdString();
-            const LimitedFileSystem limited(GetParam());
-            const auto before = std::chrono::steady_clock::now();
-            EXPECT_EQ(platform::replaceFile(path, "suite", platform::fileVersion(path)).outcome,
-                      GuardedResult::Done);
-            EXPECT_LT(std::chrono::steady_clock::now() - before, platform::kLockWait / 3);
         }
     }
 }
@@ -147,9 +162,98 @@ TEST(NameLocks, TheNextCopyFinishesWhatAKilledOneLeftUnderWay)
     EXPECT_TRUE(names(dir.path(), true).isEmpty());
 }
 
+// On a folder whose rename cannot replace a file, a save killed while the file it replaces stands
+// beside its name, then a copy killed while it took that lock over, its lock of the lock left: that
+// copy holds the lock no longer. The next start puts the file back the same start; the next save
+// writes at once.
+TEST(NameLocks, ACopyKilledWhileItTookALockOverHoldsItNoLonger)
+{
+    const int kind = testing_support::NoRenameFlags | testing_support::RenameKeepsTarget;
+    const std::pair<const char*, std::function<void(const QString&)>> takers[] = {
+        {"a save",
+         [&](const QString& folder) {
+             runKilled(QStringLiteral("new"), folder, kind, platform::TakingOver);
+         }},
+        {"a start",
+         [&](const QString& folder) {
+             runKilled(QStringLiteral("start"), folder, kind, platform::TakingOver);
+         }},
+        {"a copy killed as it made its lock of the lock, long ago",
+         [](const QString& folder) {
+             const QByteArray guard =
+                 QFile::encodeName(platform::nameLockPath(folder + u'/' + kRecord) + u'+');
+             writeBytes(QFile::decodeName(guard), QByteArray());
+             const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+             ::utimensat(AT_FDCWD, guard.constData(), aMinuteAgo, 0);
+         }},
+    };
+    for (const auto& [taker, leaveGuard] : takers) {
+        for (const bool byStart : {true, false}) {
+            SCOPED_TRACE(std::string(taker) + (byStart ? ", then the start" : ", then a save"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(kRecord);
+            writeBytes(path, "ancien");
+            const platform::FileVersion read = platform::fileVersion(path);
+            runKilled(QStringLiteral("replace"), dir.path(), kind, platform::SetAside);
+            leaveGuard(dir.path());
+            ASSERT_TRUE(QFile::exists(platform::nameLockPath(path) + u'+'));
+
+            const LimitedFileSystem limited(kind);
+            if (byStart) {
+                EXPECT_EQ(platform::finishStaleNameLocks(dir.path()).putBack, QStringList{kRecord});
+                EXPECT_EQ(readBytes(path), "ancien");
+            } else {
+                const auto before = std::chrono::steady_clock::now();
+                const GuardedResult written = platform::replaceFile(path, "suite", read);
+                EXPECT_EQ(written.outcome, GuardedResult::Done) << written.result.error.toStdString();
+                EXPECT_LT(std::chrono::steady_clock::now() - before, platform::kLockWait / 3);
+                EXPECT_EQ(readBytes(path), "suite");
+            }
+            EXPECT_EQ(names(dir.path(), true).filter(QStringLiteral(".mirelot-verrou-")), QStringList());
+        }
+    }
+
+    // Left alone, with nothing to take over, it goes at the start.
+    QTemporaryDir dir;
+    takers[2].second(dir.path());
+    static_cast<void>(platform::finishStaleNameLocks(dir.path()));
+    EXPECT_EQ(names(dir.path(), true), QStringList());
+}
+
+// A lock, or a lock of a lock, that says nothing (a copy made it this instant, or was killed as it
+// made it) is waited for, then the save's failure names that hidden file and says when it lifts;
+// it never says that a copy is saving.
+TEST(NameLocks, ALockThatSaysNothingIsToldForWhatItIs)
+{
+    for (const bool ofTheLock : {false, true}) {
+        SCOPED_TRACE(ofTheLock ? "a lock of the lock" : "a lock");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kRecord), lock = platform::nameLockPath(path);
+        writeBytes(path, "ancien");
+        QString hidden = lock;
+        if (ofTheLock) {
+            platform::LockHolder stopped = platform::thisCopyHolder();
+            stopped.token = QStringLiteral("ab12"), stopped.file = kRecord, stopped.left = true;
+            writeBytes(lock, platform::lockText(stopped));
+            hidden += u'+';
+        }
+        writeBytes(hidden, QByteArray());
+        const GuardedResult waited = platform::replaceFile(path, "nouveau", platform::fileVersion(path));
+        EXPECT_EQ(waited.outcome, GuardedResult::Failed);
+        const QString why = waited.result.error;
+        EXPECT_TRUE(why.contains(QFileInfo(hidden).fileName()) && why.contains(QStringLiteral("secondes")))
+            << why.toStdString();
+        EXPECT_FALSE(why.contains(QStringLiteral("l'enregistre")) ||
+                     why.contains(QStringLiteral("processus")))
+            << why.toStdString();
+        EXPECT_EQ(readBytes(path), "ancien");
+    }
+}
+
 // A lock's holder is judged by its process only where this copy sees that process (same machine,
-// boot and namespace), any other, or a lock that says nothing or cannot be read, by its lock's age;
-// a lock this very copy failed to remove, or one given up with work under way, is taken at once.
+// boot and namespace), any other, or a lock that says nothing, cannot be read or says it otherwise
+// than the program writes it (a line after its end), by its lock's age; a lock this very copy
+// failed to remove, or one given up with work under way, is taken at once.
 // The write waits for a live holder, then names it; the start leaves it alone.
 TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
 {
@@ -185,6 +289,8 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
         {"another machine", holder([](auto& h) { h.machine = "autre-machine"; }), byAge},
         {"given up", holder([](auto& h) { h.machine = "autre-machine", h.left = true; }), LockState::Stopped},
         {"saying nothing", QByteArray(), byAge},
+        {"a running process, given up after its end",
+         holder([&](auto& h) { h.process = running, h.start = runningStart; }) + "left=1\n", byAge},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(kRecord), lock = platform::nameLockPath(path);

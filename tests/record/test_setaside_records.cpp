@@ -7,6 +7,7 @@
 #include "platform/FolderFiles.h"
 #include "platform/NameLock.h"
 #include "platform/SaveFile.h"
+#include "platform/Services.h"
 #include "record/RecordStore.h"
 #include "record/SetAsideRecords.h"
 #include "tests/samples/RecordSamples.h"
@@ -91,18 +92,29 @@ protected:
     }
 
     // A save of the record killed once its new file took the name, the former one still beside it,
-    // before or after its lock said so.
-    void killAfterPlacing(bool said)
+    // its lock naming both as it named them before either moved.
+    void killAfterPlacing()
     {
         record_samples::writeRecord(path, sample);
         saved = readBytes(path);
+        const QString placing = dir.filePath(QStringLiteral(".mirelot-AbC123"));
+        writeBytes(placing, "nouveau");
         killHolding([&](platform::NameLocks& locks) {
-            ASSERT_TRUE(QFile::rename(path, aside));
-            writeBytes(path, "nouveau");
-            if (said)
-                locks.newFilePlaced(path);
+            ASSERT_TRUE(locks.namePlacing(path, placing).ok);
+            ASSERT_TRUE(QFile::rename(path, aside) && QFile::rename(placing, path));
         });
     }
+
+    // The lock rewritten as change makes its text, no longer as the program writes it, and judged
+    // a stopped copy's by its age.
+    void rewriteLock(const std::function<QByteArray(QByteArray)>& change)
+    {
+        writeBytes(lock, change(readBytes(lock)));
+        const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), aMinuteAgo, 0);
+    }
+
+    SetAsideRecords() { platform::services().nameFromContent = record::recordNameFromContent; }
 
     testing_support::TestEnvironment env;
     QTemporaryDir dir;
@@ -151,13 +163,14 @@ TEST_F(SetAsideRecords, ARecordBesideItsNameComesBackWhateverBecameOfItsLock)
 }
 
 // A record beside a name that another file holds, with no lock that proves it the name's former
-// file: its lock damaged, or gone, or left by a copy killed while it held the name but never set
-// that record aside (a save killed with the record kept there, a start killed so, a save killed
-// before its lock said that its new file took the name), or a lock that proves it but a name held
-// only in another spelling. A file beside a name that is no record, or a record whose content
-// gives a name of another lock. Each stays where it is, whole, is told at every start, and keeps
-// its lock given up, so that a later save of that name neither removes it nor writes over it. A
-// lock that a live copy holds is left alone, and so is the file beside it.
+// file: its lock damaged, gone, or written otherwise than the program writes it (a line after its
+// end, no first line), or left by a copy killed while it held the name but never set that record
+// aside (a save killed with the record kept there, a start killed so), or a file put at the name by
+// hand since, or a name held only in another spelling. A file beside a name that is no record, or a
+// record whose content gives a name of another lock. Each stays where it is, whole, is told at
+// every start, and keeps its lock given up; a later save of that name judges it alike, neither
+// putting it under the name nor writing over it. A lock that a live copy holds is left alone, and
+// so is the file beside it.
 TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
 {
     record::SurveyRecord other = sample;
@@ -187,10 +200,28 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
              writeBytes(lock, platform::lockText(start));
          },
          FileKeptAside::NameTaken},
-        {"a save killed before its lock said its new file took the name", [&] { killAfterPlacing(false); },
-         FileKeptAside::NameTaken},
+        {"a file put at the name by hand since a save was killed once its new file took it",
+         [&] { killAfterPlacing(), writeBytes(path, "à la main"); }, FileKeptAside::NameTaken},
         {"a proving lock, the name held only in another spelling",
-         [&] { killAfterPlacing(true), QFile::rename(path, dir.filePath(name.toLower())); },
+         [&] { killAfterPlacing(), QFile::rename(path, dir.filePath(name.toLower())); },
+         FileKeptAside::NameTaken},
+        {"a proving lock given up, a line after its end undoing it",
+         [&] {
+             killAfterPlacing(),
+                 rewriteLock([](QByteArray t) { return t.replace("end\n", "left=1\nend\nleft=0\n"); });
+         },
+         FileKeptAside::NameTaken},
+        {"a lock naming the files after its end",
+         [&] {
+             killAfterPlacing();
+             rewriteLock([](QByteArray t) {
+                 const qsizetype marks = t.indexOf("aside=");
+                 return t.left(marks) + "end\n" + t.mid(marks);
+             });
+         },
+         FileKeptAside::NameTaken},
+        {"a proving lock without its first line",
+         [&] { killAfterPlacing(), rewriteLock([](QByteArray t) { return t.mid(t.indexOf('\n') + 1); }); },
          FileKeptAside::NameTaken},
         {"not a record", [&] { writeBytes(aside, saved = "du texte"); }, FileKeptAside::NotOurs},
         {"a record of another name",
@@ -245,28 +276,40 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
                                               : QString());
             EXPECT_EQ(platform::nameLockState(lock), platform::LockState::Stopped) << "given up";
         }
-        limited.readWith({});
+        if (!c.why)
+            continue;
+        // A later save of the name judges the file as the start does: it neither puts it under the
+        // name nor writes over it. Where the name holds a file, the save needs the place beside it
+        // and fails, naming it; a new file at a free name does not.
         const QStringList there = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         if (c.why == FileKeptAside::NameTaken) {
+            limited.readWith({});
             const platform::GuardedResult save =
                 platform::replaceFile(held, "plus tard", platform::fileVersion(held));
             EXPECT_TRUE(save.result.error.contains(QFileInfo(aside).fileName()))
                 << save.result.error.toStdString();
-            EXPECT_EQ(readBytes(aside), saved);
             EXPECT_EQ(readBytes(held), atName);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), there);
+        } else {
+            const platform::Result save = platform::saveNewFile(path, "plus tard");
+            EXPECT_TRUE(save.ok) << save.error.toStdString();
+            EXPECT_EQ(readBytes(path), "plus tard");
+            limited.readWith({});
         }
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), there);
+        EXPECT_EQ(readBytes(aside), saved);
+        EXPECT_EQ(record::cleanUpDataFolder(dir.path()).kept.size(), 1) << "told at the next start";
     }
 }
 
-// A save killed once its new file took the name and its lock said so leaves a lock that proves the
-// file beside the name the former one: the next start, or the next save of that name, removes it.
+// A save killed once its new file took the name leaves a lock that, naming both files before either
+// moved, proves the file beside the name the former one: the next start, or the next save of that
+// name, removes it.
 TEST_F(SetAsideRecords, AFileBesideItsNameGoesOnItsOwnLocksProof)
 {
     for (const bool byStart : {true, false}) {
         SCOPED_TRACE(byStart ? "the next start" : "the next save");
         QDir(dir.path()).removeRecursively(), QDir().mkpath(dir.path());
-        killAfterPlacing(true);
+        killAfterPlacing();
         if (byStart) {
             const platform::StaleLocksFinished found = record::cleanUpDataFolder(dir.path());
             EXPECT_TRUE(found.putBack.isEmpty() && found.kept.isEmpty());
