@@ -652,9 +652,9 @@ QString asideNotBackReason(const QString& aside, const QString& why)
     return QStringLiteral(
                "le fichier qu'il remplace, mis de côté sous « %1 », ne peut pas reprendre son nom (%2) ; "
                "il le reprendra au prochain enregistrement de ce fichier ou au prochain démarrage du "
-               "programme ; si son verrou est entre-temps vidé, abîmé ou supprimé à la main, le "
-               "démarrage lui rend le nom que donne son contenu quand c'est un relevé et que nul autre "
-               "fichier ne porte ce nom, et signale sinon le fichier caché, à renommer à la main")
+               "programme ; si son verrou est entre-temps vidé, abîmé ou supprimé à la main, l'un ou "
+               "l'autre lui rend le nom que donne son contenu quand c'est un relevé et que nul autre "
+               "fichier ne porte ce nom ; sinon le démarrage signale le fichier caché, à renommer à la main")
         .arg(QDir::toNativeSeparators(aside), why);
 }
 
