@@ -92,13 +92,19 @@ protected:
     }
 
     // A save of the record killed once its new file took the name, the former one still beside it,
-    // its lock naming both as it named them before either moved.
-    void killAfterPlacing()
+    // its lock naming both as it named them before either moved. toldApart: the new file differs
+    // from the former in size; otherwise it has its very size and modification time.
+    void killAfterPlacing(bool toldApart = true)
     {
         record_samples::writeRecord(path, sample);
         saved = readBytes(path);
         const QString placing = dir.filePath(QStringLiteral(".mirelot-AbC123"));
-        writeBytes(placing, "nouveau");
+        writeBytes(placing, toldApart ? QByteArray("nouveau") : QByteArray(saved.size(), 'x'));
+        struct stat former;
+        ::stat(QFile::encodeName(path).constData(), &former);
+        const timespec times[2] = {former.st_atim, former.st_mtim};
+        if (!toldApart)
+            ::utimensat(AT_FDCWD, QFile::encodeName(placing).constData(), times, 0);
         killHolding([&](platform::NameLocks& locks) {
             ASSERT_TRUE(locks.namePlacing(path, placing).ok);
             ASSERT_TRUE(QFile::rename(path, aside) && QFile::rename(placing, path));
@@ -166,11 +172,11 @@ TEST_F(SetAsideRecords, ARecordBesideItsNameComesBackWhateverBecameOfItsLock)
 // file: its lock damaged, gone, or written otherwise than the program writes it (a line after its
 // end, no first line), or left by a copy killed while it held the name but never set that record
 // aside (a save killed with the record kept there, a start killed so), or a file put at the name by
-// hand since, or a name held only in another spelling. A file beside a name that is no record, or a
-// record whose content gives a name of another lock. Each stays where it is, whole, is told at
-// every start, and keeps its lock given up; a later save of that name judges it alike, neither
-// putting it under the name nor writing over it. A lock that a live copy holds is left alone, and
-// so is the file beside it.
+// hand since, or naming two files it cannot tell apart, or a name held only in another spelling. A
+// file beside a name that is no record, or a record whose content gives a name of another lock.
+// Each stays where it is, whole, is told at every start, and keeps its lock given up; a later save
+// of that name judges it alike, neither putting it under the name nor writing over it. A lock that
+// a live copy holds is left alone, and so is the file beside it.
 TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
 {
     record::SurveyRecord other = sample;
@@ -202,6 +208,8 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
          FileKeptAside::NameTaken},
         {"a file put at the name by hand since a save was killed once its new file took it",
          [&] { killAfterPlacing(), writeBytes(path, "à la main"); }, FileKeptAside::NameTaken},
+        {"a lock naming two files it cannot tell apart", [&] { killAfterPlacing(false); },
+         FileKeptAside::NameTaken},
         {"a proving lock, the name held only in another spelling",
          [&] { killAfterPlacing(), QFile::rename(path, dir.filePath(name.toLower())); },
          FileKeptAside::NameTaken},
