@@ -379,6 +379,10 @@ struct Beside
     bool byLock = false; // that name is the one the stopped copy's lock gave
     FileKeptAside kept;
     int error = 0; // kept, the name free: why it could not take it
+
+    bool stays() const { return state == Kept || state == NotAFile; }
+    // The name that the lock, given up while the file stays, gives it: only a name a lock gave.
+    QString givenUpName() const { return byLock ? name : QString(); }
 };
 
 // What a stopped copy left under way on the name of the lock at lockPath, which this copy now holds
@@ -425,9 +429,10 @@ Beside finishBeside(const QString& lockPath, const ParsedHolder& stopped, const 
     if (other.isEmpty() && ::lstat(encoded(named).constData(), &st) == 0)
         other = named; // not a plain file, or a name the listing cannot spell
     if (!other.isEmpty()) {
-        if (!provesFormer(lockPath, stopped, out.name))
+        // A former file that cannot be removed (a folder that refuses it) stays, told as one whose
+        // name another file holds.
+        if (!provesFormer(lockPath, stopped, out.name) || ::unlink(encoded(aside).constData()) != 0)
             return keep(FileKeptAside::NameTaken, other, QString());
-        ::unlink(encoded(aside).constData());
         out.state = Beside::Removed;
         return out;
     }
@@ -768,19 +773,12 @@ Result NameLocks::take(const QStringList& paths)
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::microseconds(20'000));
         }
-        m_held.append({lockPath, token, false, QString()});
+        // A file that stays beside the name keeps its lock given up too, so that the next start
+        // judges it again and tells it; the write fails when it needs that place now.
+        m_held.append({lockPath, token, found.stays(), found.givenUpName()});
         if (found.state == Beside::NotAFile ||
-            (found.state == Beside::Kept && found.kept.why == FileKeptAside::NotMoved)) {
-            m_held.last().left = true;
-            m_held.last().leftName = found.byLock ? found.name : QString();
+            (found.state == Beside::Kept && found.kept.why == FileKeptAside::NotMoved))
             return fail(besideFailure(lockPath, name, found));
-        }
-        // A file kept beside the name keeps its lock given up too, naming the file only by the
-        // name a lock gave it, so that the next start judges it again and tells it.
-        if (found.state == Beside::Kept) {
-            m_held.last().left = true;
-            m_held.last().leftName = found.byLock ? found.name : QString();
-        }
     }
     return Result::success();
 }
@@ -872,10 +870,7 @@ StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromCon
                 out.putBack << found.name;
             else if (found.state == Beside::Kept)
                 out.kept << found.kept;
-            struct stat st;
-            if (::lstat(encoded(lockPath + kAsideMark).constData(), &st) != 0)
-                return std::nullopt;
-            return found.byLock ? found.name : QString();
+            return found.stays() ? std::optional<QString>(found.givenUpName()) : std::nullopt;
         };
         if (held.kind == LockFile::Nothing) {
             // A file set beside its name whose lock is gone (removed by hand): the name is locked

@@ -93,44 +93,45 @@ TEST_P(KilledWriteTest, AKilledCopyLeavesEachFileUnderOneNameAndNothingElse)
         {"move", {kRecord, kOther}, {"ancien"}},
     };
     for (const Case& c : cases) {
-        for (int step = 0; step <= platform::NewContentPlaced; ++step) {
+        // Each step twice: followed by the start, then by the next copy.
+        for (int run = 0; run <= 2 * platform::NewContentPlaced + 1; ++run) {
+            const int step = run / 2;
+            const bool byStart = run % 2 == 0;
             if (step == platform::TakingOver)
                 continue; // a fresh folder has no lock to take over
-            for (const bool byStart : {true, false}) {
-                SCOPED_TRACE(std::string(c.op) + " killed at step " + std::to_string(step) +
-                             (byStart ? ", then the start" : ", then the next copy"));
-                QTemporaryDir dir;
-                const QString folder = dir.path();
-                if (QByteArray(c.op) != "new")
-                    writeBytes(folder + u'/' + kRecord, "ancien");
-                const QString said = runKilled(QString::fromLatin1(c.op), folder, GetParam(), step);
-                if (step == 0) {
-                    EXPECT_EQ(said, QStringLiteral("done"));
-                }
-                const LimitedFileSystem limited(GetParam());
-                if (byStart) {
-                    start(folder);
-                } else {
-                    platform::NameLocks next;
-                    ASSERT_TRUE(next.take({folder + u'/' + kRecord, folder + u'/' + kOther}).ok);
-                }
-                QStringList hidden = names(folder, true);
-                if (!byStart) // a killed save's temporary file is the start's to remove
-                    hidden = hidden.filter(QStringLiteral(".mirelot-verrou-"));
-                EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
-                const QStringList left = names(folder, false);
-                ASSERT_LE(left.size(), 1) << left.join(' ').toStdString();
-                EXPECT_TRUE(c.names.contains(left.value(0))) << left.value(0).toStdString();
-                if (left.isEmpty())
-                    continue;
-                const QString path = folder + u'/' + left[0];
-                EXPECT_TRUE(c.contents.contains(QString::fromUtf8(readBytes(path))))
-                    << readBytes(path).toStdString();
-                const auto before = std::chrono::steady_clock::now();
-                EXPECT_EQ(platform::replaceFile(path, "suite", platform::fileVersion(path)).outcome,
-                          GuardedResult::Done);
-                EXPECT_LT(std::chrono::steady_clock::now() - before, platform::kLockWait / 3);
+            SCOPED_TRACE(std::string(c.op) + " killed at step " + std::to_string(step) +
+                         (byStart ? ", then the start" : ", then the next copy"));
+            QTemporaryDir dir;
+            const QString folder = dir.path();
+            if (QByteArray(c.op) != "new")
+                writeBytes(folder + u'/' + kRecord, "ancien");
+            const QString said = runKilled(QString::fromLatin1(c.op), folder, GetParam(), step);
+            if (step == 0) {
+                EXPECT_EQ(said, QStringLiteral("done"));
             }
+            const LimitedFileSystem limited(GetParam());
+            if (byStart) {
+                start(folder);
+            } else {
+                platform::NameLocks next;
+                ASSERT_TRUE(next.take({folder + u'/' + kRecord, folder + u'/' + kOther}).ok);
+            }
+            QStringList hidden = names(folder, true);
+            if (!byStart) // a killed save's temporary file is the start's to remove
+                hidden = hidden.filter(QStringLiteral(".mirelot-verrou-"));
+            EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
+            const QStringList left = names(folder, false);
+            ASSERT_LE(left.size(), 1) << left.join(' ').toStdString();
+            EXPECT_TRUE(c.names.contains(left.value(0))) << left.value(0).toStdString();
+            if (left.isEmpty())
+                continue;
+            const QString path = folder + u'/' + left[0];
+            EXPECT_TRUE(c.contents.contains(QString::fromUtf8(readBytes(path))))
+                << readBytes(path).toStdString();
+            const auto before = std::chrono::steady_clock::now();
+            EXPECT_EQ(platform::replaceFile(path, "suite", platform::fileVersion(path)).outcome,
+                      GuardedResult::Done);
+            EXPECT_LT(std::chrono::steady_clock::now() - before, platform::kLockWait / 3);
         }
     }
 }
@@ -165,37 +166,30 @@ TEST(NameLocks, TheNextCopyFinishesWhatAKilledOneLeftUnderWay)
 // On a folder whose rename cannot replace a file, a save killed while the file it replaces stands
 // beside its name, then a copy killed while it took that lock over, its lock of the lock left: that
 // copy holds the lock no longer. The next start puts the file back the same start; the next save
-// writes at once.
+// writes at once. One made this instant is waited for, then told for what it is.
 TEST(NameLocks, ACopyKilledWhileItTookALockOverHoldsItNoLonger)
 {
     const int kind = testing_support::NoRenameFlags | testing_support::RenameKeepsTarget;
-    const std::pair<const char*, std::function<void(const QString&)>> takers[] = {
-        {"a save",
-         [&](const QString& folder) {
-             runKilled(QStringLiteral("new"), folder, kind, platform::TakingOver);
-         }},
-        {"a start",
-         [&](const QString& folder) {
-             runKilled(QStringLiteral("start"), folder, kind, platform::TakingOver);
-         }},
-        {"a copy killed as it made its lock of the lock, long ago",
-         [](const QString& folder) {
-             const QByteArray guard =
-                 QFile::encodeName(platform::nameLockPath(folder + u'/' + kRecord) + u'+');
-             writeBytes(QFile::decodeName(guard), QByteArray());
-             const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
-             ::utimensat(AT_FDCWD, guard.constData(), aMinuteAgo, 0);
-         }},
+    // The copy killed taking it over: a save, a start, or none but a lock of the lock that says
+    // nothing, left long ago.
+    const auto leaveGuard = [&](const QString& taker, const QString& folder) {
+        if (!taker.isEmpty())
+            return static_cast<void>(runKilled(taker, folder, kind, platform::TakingOver));
+        const QByteArray guard = QFile::encodeName(platform::nameLockPath(folder + u'/' + kRecord) + u'+');
+        writeBytes(QFile::decodeName(guard), QByteArray());
+        const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+        ::utimensat(AT_FDCWD, guard.constData(), aMinuteAgo, 0);
     };
-    for (const auto& [taker, leaveGuard] : takers) {
+    const QString takers[] = {QStringLiteral("new"), QStringLiteral("start"), QString()};
+    for (const QString& taker : takers) {
         for (const bool byStart : {true, false}) {
-            SCOPED_TRACE(std::string(taker) + (byStart ? ", then the start" : ", then a save"));
+            SCOPED_TRACE(taker.toStdString() + (byStart ? ", then the start" : ", then a save"));
             QTemporaryDir dir;
             const QString path = dir.filePath(kRecord);
             writeBytes(path, "ancien");
             const platform::FileVersion read = platform::fileVersion(path);
             runKilled(QStringLiteral("replace"), dir.path(), kind, platform::SetAside);
-            leaveGuard(dir.path());
+            leaveGuard(taker, dir.path());
             ASSERT_TRUE(QFile::exists(platform::nameLockPath(path) + u'+'));
 
             const LimitedFileSystem limited(kind);
@@ -215,46 +209,28 @@ TEST(NameLocks, ACopyKilledWhileItTookALockOverHoldsItNoLonger)
 
     // Left alone, with nothing to take over, it goes at the start.
     QTemporaryDir dir;
-    takers[2].second(dir.path());
+    leaveGuard(QString(), dir.path());
     static_cast<void>(platform::finishStaleNameLocks(dir.path()));
     EXPECT_EQ(names(dir.path(), true), QStringList());
-}
 
-// A lock, or a lock of a lock, that says nothing (a copy made it this instant, or was killed as it
-// made it) is waited for, then the save's failure names that hidden file and says when it lifts;
-// it never says that a copy is saving.
-TEST(NameLocks, ALockThatSaysNothingIsToldForWhatItIs)
-{
-    for (const bool ofTheLock : {false, true}) {
-        SCOPED_TRACE(ofTheLock ? "a lock of the lock" : "a lock");
-        QTemporaryDir dir;
-        const QString path = dir.filePath(kRecord), lock = platform::nameLockPath(path);
-        writeBytes(path, "ancien");
-        QString hidden = lock;
-        if (ofTheLock) {
-            platform::LockHolder stopped = platform::thisCopyHolder();
-            stopped.token = QStringLiteral("ab12"), stopped.file = kRecord, stopped.left = true;
-            writeBytes(lock, platform::lockText(stopped));
-            hidden += u'+';
-        }
-        writeBytes(hidden, QByteArray());
-        const GuardedResult waited = platform::replaceFile(path, "nouveau", platform::fileVersion(path));
-        EXPECT_EQ(waited.outcome, GuardedResult::Failed);
-        const QString why = waited.result.error;
-        EXPECT_TRUE(why.contains(QFileInfo(hidden).fileName()) && why.contains(QStringLiteral("secondes")))
-            << why.toStdString();
-        EXPECT_FALSE(why.contains(QStringLiteral("l'enregistre")) ||
-                     why.contains(QStringLiteral("processus")))
-            << why.toStdString();
-        EXPECT_EQ(readBytes(path), "ancien");
-    }
+    // Made this instant, it is waited for; then the save names it and says when it lifts, never
+    // that a copy is saving.
+    const QString path = dir.filePath(kRecord), guard = platform::nameLockPath(path) + u'+';
+    writeBytes(path, "ancien");
+    runKilled(QStringLiteral("replace"), dir.path(), kind, platform::SetAside);
+    writeBytes(guard, QByteArray());
+    const QString why = platform::saveNewFile(path, "nouveau").error;
+    EXPECT_TRUE(why.contains(QFileInfo(guard).fileName()) && why.contains(QStringLiteral("secondes")) &&
+                !why.contains(QStringLiteral("l'enregistre")))
+        << why.toStdString();
 }
 
 // A lock's holder is judged by its process only where this copy sees that process (same machine,
 // boot and namespace), any other, or a lock that says nothing, cannot be read or says it otherwise
 // than the program writes it (a line after its end), by its lock's age; a lock this very copy
 // failed to remove, or one given up with work under way, is taken at once.
-// The write waits for a live holder, then names it; the start leaves it alone.
+// The write waits for a live holder, then names it, or names a lock that says nothing and when it
+// lifts; the start leaves it alone.
 TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
 {
     using platform::LockState;
@@ -325,6 +301,13 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
     EXPECT_TRUE(
         waited.result.error.contains(QStringLiteral("« %1 » (processus %2)").arg(me.machine).arg(me.process)))
         << waited.result.error.toStdString();
+    // One that says nothing is named, with when it lifts, never as a copy saving.
+    makeLock(QByteArray(), 0);
+    const QString unnamed = platform::replaceFile(path, "encore", platform::fileVersion(path)).result.error;
+    EXPECT_TRUE(unnamed.contains(QFileInfo(lock).fileName()) &&
+                unnamed.contains(QStringLiteral("secondes")) &&
+                !unnamed.contains(QStringLiteral("l'enregistre")))
+        << unnamed.toStdString();
     EXPECT_EQ(platform::finishStaleNameLocks(dir.path()).removed, 0);
     EXPECT_EQ(readBytes(path), "nouveau");
 

@@ -73,8 +73,14 @@ protected:
             ::unlink(file.constData());
         else
             makeUnreadable(lock);
+        ageLock();
+    }
+
+    // The lock judged a stopped copy's by its age at the start after it.
+    void ageLock()
+    {
         const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
-        ::utimensat(AT_FDCWD, file.constData(), aMinuteAgo, 0);
+        ::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), aMinuteAgo, 0);
     }
 
     // Runs what a copy does holding the name's lock, then leaves its lock as that copy left it when
@@ -109,15 +115,6 @@ protected:
             ASSERT_TRUE(locks.namePlacing(path, placing).ok);
             ASSERT_TRUE(QFile::rename(path, aside) && QFile::rename(placing, path));
         });
-    }
-
-    // The lock rewritten as change makes its text, no longer as the program writes it, and judged
-    // a stopped copy's by its age.
-    void rewriteLock(const std::function<QByteArray(QByteArray)>& change)
-    {
-        writeBytes(lock, change(readBytes(lock)));
-        const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
-        ::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), aMinuteAgo, 0);
     }
 
     SetAsideRecords() { platform::services().nameFromContent = record::recordNameFromContent; }
@@ -213,24 +210,6 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
         {"a proving lock, the name held only in another spelling",
          [&] { killAfterPlacing(), QFile::rename(path, dir.filePath(name.toLower())); },
          FileKeptAside::NameTaken},
-        {"a proving lock given up, a line after its end undoing it",
-         [&] {
-             killAfterPlacing(),
-                 rewriteLock([](QByteArray t) { return t.replace("end\n", "left=1\nend\nleft=0\n"); });
-         },
-         FileKeptAside::NameTaken},
-        {"a lock naming the files after its end",
-         [&] {
-             killAfterPlacing();
-             rewriteLock([](QByteArray t) {
-                 const qsizetype marks = t.indexOf("aside=");
-                 return t.left(marks) + "end\n" + t.mid(marks);
-             });
-         },
-         FileKeptAside::NameTaken},
-        {"a proving lock without its first line",
-         [&] { killAfterPlacing(), rewriteLock([](QByteArray t) { return t.mid(t.indexOf('\n') + 1); }); },
-         FileKeptAside::NameTaken},
         {"not a record", [&] { writeBytes(aside, saved = "du texte"); }, FileKeptAside::NotOurs},
         {"a record of another name",
          [&] { record_samples::writeRecord(aside, other), saved = readBytes(aside); },
@@ -247,6 +226,19 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
          FileKeptAside::Unreadable},
         {"a live copy's lock", [&] { loseASave(), writeBytes(lock, platform::lockText(elsewhere)); }, {}},
     };
+    // A proving lock written otherwise than the program writes it.
+    const std::pair<const char*, QByteArray (*)(QByteArray)> miswritten[] = {
+        {"given up, a line after its end undoing it",
+         [](QByteArray t) { return t.replace("end\n", "left=1\nend\nleft=0\n"); }},
+        {"naming the files after its end",
+         [](QByteArray t) { return t.left(t.indexOf("aside=")) + "end\n" + t.mid(t.indexOf("aside=")); }},
+        {"without its first line", [](QByteArray t) { return t.mid(t.indexOf('\n') + 1); }},
+    };
+    for (const auto& [how, change] : miswritten)
+        cases.push_back(
+            {std::string("a proving lock ") + how,
+             [&, change] { killAfterPlacing(), writeBytes(lock, change(readBytes(lock))), ageLock(); },
+             FileKeptAside::NameTaken});
     for (const char* damage : kDamages)
         if (std::string(damage) != "removed by hand")
             cases.push_back({std::string("its name held by another file, its lock ") + damage,
