@@ -1,0 +1,151 @@
+// The judgement of a file set beside its name, on a folder whose rename cannot replace a file: it
+// goes back under its name, or goes on its own lock's proof that the name holds its newer version,
+// or stays whole, told. One routine for the save, which meets it as it takes the name's lock, and
+// for the start. Relies on the lock's text (NameLockText.cpp) and on the reader of a hidden file's
+// content that the caller gives.
+#include "platform/NameLockParts.h"
+
+#include "platform/FolderFiles.h"
+#include "platform/PlainFile.h"
+#include "platform/SaveFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace platform {
+
+namespace namelock {
+
+namespace {
+
+// Whether the plain file at path is the one a lock names (identity).
+bool isFileNamed(const QString& path, const QString& identity)
+{
+    struct stat st;
+    return ::lstat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           fileIdentity(st) == identity;
+}
+
+// Whether the lock that a stopped copy left (stopped; none when there was no lock) proves that the
+// file beside the name `file` is the name's former file, which that copy replaced: the lock is
+// whole, not given up, the lock of that name and names it; it names the file beside the name and
+// the file its holder was placing at the name (NameLocks::namePlacing), two files it can tell
+// apart; the file beside the name is the first, and a plain file at the name, spelled exactly so,
+// is the second. The one judgement of the save and of the start.
+bool provesFormer(const QString& lockPath, const ParsedHolder& stopped, const QString& file)
+{
+    const LockHolder& h = stopped.holder;
+    if (!stopped.complete || h.left || h.aside.isEmpty() || h.placing.isEmpty() || h.aside == h.placing ||
+        provenName(lockPath, stopped) != file)
+        return false;
+    const QString folder = QFileInfo(lockPath).absolutePath();
+    return isFileNamed(lockPath + kAsideMark, h.aside) &&
+           isFileNamed(folder + QLatin1Char('/') + file, h.placing) && folderFileNames(folder).contains(file);
+}
+
+} // namespace
+
+// A file as a lock names it: its size and modification time, which a rename keeps on every file
+// system, whatever numbers the folder gives its files from one mount to the next.
+QString fileIdentity(const struct stat& st)
+{
+    return QStringLiteral("%1:%2").arg(qint64(st.st_size)).arg(nanoseconds(st.st_mtim));
+}
+
+// What a stopped copy left under way on the name of the lock at lockPath, which this copy now holds
+// (stopped: that copy's lock as found, untouched; none when there was none). A file set beside
+// the name goes back under the name the lock gives or, when it gives none, under the name its own
+// content gives (nameOf), when that name's lock is this one; only where no file bears that name in
+// any spelling, never over one. When a file bears it, the one beside it goes only on the lock's
+// proof that it is the name's former file (provesFormer). Anything else stays whole, kept.
+Beside finishBeside(const QString& lockPath, const ParsedHolder& stopped, const NameFromContent& nameOf)
+{
+    const QString aside = lockPath + kAsideMark;
+    Beside out;
+    struct stat st;
+    if (::lstat(encoded(aside).constData(), &st) != 0)
+        return out;
+    if (!S_ISREG(st.st_mode)) {
+        out.state = Beside::NotAFile;
+        return out;
+    }
+    const auto keep = [&](FileKeptAside::Why why, const QString& other, const QString& reason) {
+        out.state = Beside::Kept;
+        out.kept = {aside, out.name, why, other, reason};
+        return out;
+    };
+    out.name = provenName(lockPath, stopped);
+    out.byLock = !out.name.isEmpty();
+    if (!out.byLock) {
+        const ContentName given =
+            nameOf ? nameOf(aside)
+                   : ContentName{ContentName::Nameless, QString(),
+                                 QStringLiteral("son verrou ne dit plus à quel nom il revient")};
+        if (given.kind != ContentName::Named)
+            return keep(given.kind == ContentName::Nameless  ? FileKeptAside::Nameless
+                        : given.kind == ContentName::NotOurs ? FileKeptAside::NotOurs
+                                                             : FileKeptAside::Unreadable,
+                        QString(), given.reason);
+        out.name = given.name;
+        if (!isLockOf(lockPath, out.name))
+            return keep(FileKeptAside::OtherName, QString(), QString());
+    }
+    const QString folder = QFileInfo(lockPath).absolutePath();
+    const QString named = folder + QLatin1Char('/') + out.name;
+    QString other = fileOfName(folder, out.name);
+    if (other.isEmpty() && ::lstat(encoded(named).constData(), &st) == 0)
+        other = named; // not a plain file, or a name the listing cannot spell
+    if (!other.isEmpty()) {
+        // A former file that cannot be removed (a folder that refuses it) stays, told as one whose
+        // name another file holds.
+        if (!provesFormer(lockPath, stopped, out.name) || ::unlink(encoded(aside).constData()) != 0)
+            return keep(FileKeptAside::NameTaken, other, QString());
+        out.state = Beside::Removed;
+        return out;
+    }
+    if (const int err = renameWithoutReplacing(aside, named); err != 0) {
+        out.error = err;
+        return keep(FileKeptAside::NotMoved, QString(), fileErrorReason(err));
+    }
+    out.state = Beside::PutBack;
+    return out;
+}
+
+// Why a write of the name `file` fails when the file beside it stays where the write cannot do
+// without it: what stands there, or why it could not go back.
+Result besideFailure(const QString& lockPath, const QString& file, const Beside& found)
+{
+    const QString aside = lockPath + kAsideMark;
+    const QString named = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + file;
+    if (found.state == Beside::NotAFile)
+        return notAFileFailure(named, aside, QStringLiteral("où il attend pendant qu'il est remplacé"),
+                               notPlainFileReason(aside));
+    return Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(found.error))));
+}
+
+} // namespace namelock
+
+QString asideNotBackReason(const QString& aside, const QString& why)
+{
+    return QStringLiteral(
+               "le fichier qu'il remplace, mis de côté sous « %1 », ne peut pas reprendre son nom (%2) ; "
+               "il le reprendra au prochain enregistrement de ce fichier ou au prochain démarrage du "
+               "programme ; si son verrou est entre-temps vidé, abîmé ou supprimé à la main, l'un ou "
+               "l'autre lui rend le nom que donne son contenu quand c'est un relevé et que nul autre "
+               "fichier ne porte ce nom ; sinon le démarrage signale le fichier caché, à renommer à la main")
+        .arg(QDir::toNativeSeparators(aside), why);
+}
+
+QString asideTakenReason(const QString& aside)
+{
+    return QStringLiteral(
+               "le fichier caché « %1 », où le fichier remplacé attend pendant que le nouveau prend son "
+               "nom, contient déjà un fichier mis de côté par un enregistrement interrompu, qui est "
+               "gardé : comparez-le à ce fichier, puis supprimez-le ou renommez-le à la main")
+        .arg(QDir::toNativeSeparators(aside));
+}
+
+} // namespace platform
