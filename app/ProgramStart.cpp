@@ -32,8 +32,9 @@ std::unique_ptr<frm_Menu> startProgram(const QString& executableFolder)
         const platform::StaleLocksFinished found = record::cleanUpDataFolder(dataFolder);
         if (const QString text = record::setAsideRecordsText(dataFolder, found); !text.isEmpty())
             platform::dialogs().ask(text,
-                                    platform::mb::OKOnly | (found.kept.isEmpty() ? platform::mb::Information
-                                                                                 : platform::mb::Exclamation),
+                                    platform::mb::OKOnly | (found.kept.isEmpty() && found.waiting.isEmpty()
+                                                                ? platform::mb::Information
+                                                                : platform::mb::Exclamation),
                                     common::kProgramName);
     }
     return menu;

@@ -21,6 +21,8 @@ void noStep(int) {}
 
 ssize_t systemRead(int handle, void* buffer, std::size_t length) { return ::read(handle, buffer, length); }
 
+int systemRemove(const char* path) { return ::unlink(path); }
+
 FileSystemCalls& callsInUse()
 {
     static FileSystemCalls calls = systemFileSystemCalls();
@@ -31,7 +33,7 @@ FileSystemCalls& callsInUse()
 
 FileSystemCalls systemFileSystemCalls()
 {
-    return {systemRenameWithFlags, systemRename, systemMachineName, noStep, systemRead};
+    return {systemRenameWithFlags, systemRename, systemMachineName, noStep, systemRead, systemRemove};
 }
 
 const FileSystemCalls& fileSystemCalls() { return callsInUse(); }

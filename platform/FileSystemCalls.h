@@ -3,7 +3,9 @@
 // machine to another: renameat2's flags (refused by FUSE passthroughs, CIFS and some network
 // folders), a rename over an existing file (refused by CIFS without its unix extensions), the name
 // of this machine (two machines sharing a folder see each other's locks but not each other's
-// processes) and a read (which a failing disk or a network folder gone away ends with an error).
+// processes), a read (which a failing disk or a network folder gone away ends with an error) and
+// the removal of a file (refused in a folder with the sticky bit for another user's file, or on a
+// share that does not give the right to delete).
 // The save routine, the name locks and the reader of plain files reach them through this table
 // only, so that a test can play such a folder, or another machine, on the ordinary file system;
 // the program never changes it.
@@ -26,6 +28,8 @@ struct FileSystemCalls
     void (*stepReached)(int step);
     // As ::read.
     ssize_t (*read)(int handle, void* buffer, std::size_t length);
+    // As ::unlink.
+    int (*remove)(const char* path);
 };
 
 // The steps of a guarded write (platform::placeFile), in their order.
@@ -36,6 +40,8 @@ enum PlacementStep : int {
     ContentWritten,   // the new content synced
     VersionsChecked,  // the files found the versions expected, nothing yet renamed
     FormerNameLeft,   // a renamed file under its new name, its former content still in it
+    PlacingNamed,     // on a folder whose rename cannot replace: the lock naming the file replaced
+                      // and the new file, neither moved yet
     SetAside,         // on a folder whose rename cannot replace: the file replaced beside its name,
                       // the lock naming it and the new file
     PlacedBeside,     // there: the new content under the name, the file replaced still beside it

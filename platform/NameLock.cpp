@@ -70,7 +70,19 @@ bool removeStopped(const QString& path, const LockFile& found)
            ::unlink(encoded(path).constData()) == 0;
 }
 
-enum class TakeOver { Taken, NotTaken, GuardNotAFile };
+// What came of a takeover.
+struct TakeOver
+{
+    enum Outcome {
+        Taken,          // the lock is this copy's, or gone as work asked
+        NotTaken,       // another copy took the lock first, or holds its guard (guard: as found)
+        GuardNotAFile,  // a link, a folder, a FIFO... at the guard's name: never touched
+        LockNotRemoved, // the folder refuses to remove the stopped copy's lock (error: why)
+    };
+    Outcome outcome = NotTaken;
+    LockFile guard;
+    int error = 0;
+};
 
 // The lock at lockPath, as judged (a stopped copy's), becomes this copy's. Under the lock of the
 // lock (the guard, made with guardText), with the stopped copy's lock still in place and still the
@@ -78,10 +90,9 @@ enum class TakeOver { Taken, NotTaken, GuardNotAFile };
 // makes in its place, or nothing when the name's lock is to go. So a copy stopped at any moment of
 // a takeover leaves the stopped copy's lock as it was until the work is done, and the next copy
 // judges by it again. A guard that a copy stopped while it took the lock over left is taken for
-// stopped as a lock is: it goes, and this copy takes the lock over in that copy's place. NotTaken
-// when another copy took the lock first, or holds the guard (guardFound: that guard as found).
+// stopped as a lock is: it goes, and this copy takes the lock over in that copy's place.
 TakeOver takeOver(const QString& lockPath, const LockFile& judged, const QByteArray& guardText,
-                  const std::function<QByteArray()>& work, LockFile& guardFound)
+                  const std::function<QByteArray()>& work)
 {
     const QString guard = lockPath + kTakeOverMark;
     for (int attempt = 0;; ++attempt) {
@@ -90,26 +101,26 @@ TakeOver takeOver(const QString& lockPath, const LockFile& judged, const QByteAr
             break;
         const LockFile other = readLock(guard);
         if (other.kind == LockFile::NotAFile)
-            return TakeOver::GuardNotAFile;
+            return {TakeOver::GuardNotAFile, other, 0};
         const bool again =
             attempt < 3 && err == EEXIST && (other.kind == LockFile::Nothing || removeStopped(guard, other));
-        if (!again) {
-            guardFound = other;
-            return TakeOver::NotTaken;
-        }
+        if (!again)
+            return {TakeOver::NotTaken, other, 0};
     }
     fileSystemCalls().stepReached(TakingOver);
     // Under the guard, the stopped copy's lock is removed by no one else, and no lock is made while
     // it stands: the one found is still the one judged, and the first lock made after it goes is
     // the next holder, this copy or another.
-    bool taken = false;
+    TakeOver out;
     if (readLock(guard).text == guardText && sameLock(judged, readLock(lockPath))) {
         const QByteArray next = work();
-        taken = ::unlink(encoded(lockPath).constData()) == 0 &&
-                (next.isEmpty() || makeExclusively(lockPath, next) == 0);
+        if (fileSystemCalls().remove(encoded(lockPath).constData()) != 0)
+            out = {errno == ENOENT ? TakeOver::NotTaken : TakeOver::LockNotRemoved, {}, errno};
+        else if (next.isEmpty() || makeExclusively(lockPath, next) == 0)
+            out.outcome = TakeOver::Taken;
     }
     ::unlink(encoded(guard).constData());
-    return taken ? TakeOver::Taken : TakeOver::NotTaken;
+    return out;
 }
 
 // Writes the lock, still this copy's (made with token), over in place as change makes it: no new
@@ -140,15 +151,32 @@ int rewriteOwnLock(const QString& lockPath, const QString& token,
 }
 
 // Marks the lock, still this copy's, as given up with work under way on the file beside it, whose
-// name it gives as name (none when that file's name is not known).
-void markLeft(const QString& lockPath, const QString& token, const QString& name)
+// name it gives as name (none when that file's name is not known). It names the files of a proof
+// (aside, placing) only for a former file that the folder refused to remove.
+void markLeft(const QString& lockPath, const QString& token, const QString& name, const QString& aside,
+              const QString& placing)
 {
-    static_cast<void>(rewriteOwnLock(lockPath, token, [&name](LockHolder& h) {
+    static_cast<void>(rewriteOwnLock(lockPath, token, [&](LockHolder& h) {
         h.left = true;
-        h.aside.clear();
-        h.placing.clear();
+        h.aside = aside;
+        h.placing = placing;
         h.file = name;
     }));
+}
+
+// The text of this copy's lock of a name whose file beside it was judged (found): it names the files
+// of the proof that the folder refused to remove (Beside::proofAside), so that a copy stopped while
+// it holds the lock leaves that proof to the next; given up (left) with work under way, with the
+// name a lock gave the file.
+QByteArray judgedText(const QString& token, const QString& file, const Beside& found, bool left)
+{
+    LockHolder h = thisCopyHolder();
+    h.token = token;
+    h.file = file;
+    h.left = left;
+    h.aside = found.proofAside;
+    h.placing = found.proofPlacing;
+    return lockText(h);
 }
 
 // Removes the lock at lockPath while it is still the one this copy made with token.
@@ -201,27 +229,36 @@ Result NameLocks::take(const QStringList& paths)
             const LockFile held = readLock(lockPath);
             if (held.kind == LockFile::NotAFile)
                 return fail(lockNotAFile(path, lockPath, held.notAFileReason));
-            LockFile guard;
+            TakeOver t;
             if (held.isFile() && stopped(lockPath, held)) {
+                // The lock this copy makes in the stopped copy's place goes on naming a proof that
+                // the folder did not let it act on.
                 const auto finish = [&] {
                     found = finishBeside(lockPath, parseHolder(held.text), nameOf);
-                    return text;
+                    return judgedText(token, name, found, false);
                 };
-                const TakeOver t = takeOver(lockPath, held, text, finish, guard);
-                if (t == TakeOver::Taken)
+                t = takeOver(lockPath, held, text, finish);
+                if (t.outcome == TakeOver::Taken)
                     break;
-                if (t == TakeOver::GuardNotAFile)
+                if (t.outcome == TakeOver::GuardNotAFile)
                     return fail(lockNotAFile(path, lockPath + kTakeOverMark,
                                              notPlainFileReason(lockPath + kTakeOverMark)));
+                // Waiting would not lift it: only a hand can.
+                if (t.outcome == TakeOver::LockNotRemoved)
+                    return fail(lockNotRemovable(path, lockPath, held, t.error));
             }
             if (std::chrono::steady_clock::now() > until)
-                return fail(Result::failure(busyReason(path, lockPath, held, guard)));
+                return fail(Result::failure(busyReason(path, lockPath, held, t.guard)));
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::microseconds(20'000));
         }
         // A file that stays beside the name keeps its lock given up too, so that the next start
         // judges it again and tells it; the write fails when it needs that place now.
-        m_held.append({lockPath, token, found.stays(), found.givenUpName()});
+        m_held.append({lockPath, token, found.stays(), found.givenUpName(), found.proofAside,
+                       found.proofPlacing,
+                       found.state == Beside::Kept && found.kept.why == FileKeptAside::FormerNotRemoved
+                           ? found.kept.reason
+                           : QString()});
         if (found.state == Beside::NotAFile ||
             (found.state == Beside::Kept && found.kept.why == FileKeptAside::NotMoved))
             return fail(besideFailure(lockPath, name, found));
@@ -257,6 +294,38 @@ Result NameLocks::namePlacing(const QString& path, const QString& source)
                         .arg(QDir::toNativeSeparators(lock), fileErrorReason(err))));
 }
 
+void NameLocks::removeFormer(const QString& path)
+{
+    const QString lock = nameLockPath(path);
+    const auto held =
+        std::find_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.lock == lock; });
+    if (held == m_held.end())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    // A lock taken over meanwhile is the other copy's: what stands beside the name is its to judge,
+    // or the next start's.
+    const ParsedHolder mine = parseHolder(readLock(lock).text);
+    if (!mine.complete || mine.holder.token != held->token)
+        return;
+    if (provesFormer(lock, mine, name)) {
+        if (fileSystemCalls().remove(encoded(lock + kAsideMark).constData()) == 0)
+            return;
+        held->formerKept = fileErrorReason(errno);
+        held->aside = mine.holder.aside;
+        held->placing = mine.holder.placing;
+    }
+    held->left = true;
+    held->leftName = name;
+}
+
+QString NameLocks::besideKeptReason(const QString& path) const
+{
+    const QString lock = nameLockPath(path);
+    const auto held =
+        std::find_if(m_held.cbegin(), m_held.cend(), [&](const Held& h) { return h.lock == lock; });
+    return asideTakenReason(lock + kAsideMark, held == m_held.cend() ? QString() : held->formerKept);
+}
+
 void NameLocks::leaveUnderWay(const QString& path)
 {
     const QString lock = nameLockPath(path);
@@ -273,7 +342,7 @@ void NameLocks::release()
         setHeld(h.token, false);
         // Only while it is still this copy's: a lock taken over meanwhile is the other's.
         if (h.left)
-            markLeft(h.lock, h.token, h.leftName);
+            markLeft(h.lock, h.token, h.leftName, h.aside, h.placing);
         else
             static_cast<void>(removeOwnLock(h.lock, h.token));
     }
@@ -299,45 +368,63 @@ StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromCon
     stems.sort();
     stems.removeDuplicates();
     for (const QString& stem : stems) {
-        const QString lockPath = dir + QLatin1Char('/') + stem;
+        const QString lockPath = dir + QLatin1Char('/') + stem, guardPath = lockPath + kTakeOverMark;
+        // A file beside its name whose lock, or the lock of that lock, names no copy yet is told at
+        // once, with when it is taken for a stopped copy's: then a start puts the file back.
+        const auto tellWaiting = [&](const QString& inTheWay, const LockFile& found) {
+            const QString aside = lockPath + kAsideMark;
+            const std::optional<qint64> left = namelessSecondsLeft(inTheWay, found);
+            struct stat st;
+            if (!left || ::lstat(encoded(aside).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                return;
+            const ContentName given = nameOf ? nameOf(aside) : ContentName();
+            out.waiting << FileWaitingAside{aside, given.kind == ContentName::Named ? given.name : QString(),
+                                            inTheWay, *left};
+        };
         // A lock of the lock that a copy stopped while taking it over left holds it no longer.
-        if (const LockFile guard = readLock(lockPath + kTakeOverMark); guard.isFile())
-            static_cast<void>(removeStopped(lockPath + kTakeOverMark, guard));
+        if (const LockFile guard = readLock(guardPath); guard.isFile())
+            static_cast<void>(removeStopped(guardPath, guard));
         const LockFile held = readLock(lockPath);
-        if (held.kind == LockFile::NotAFile || (held.isFile() && !stopped(lockPath, held)))
+        if (held.kind == LockFile::NotAFile)
             continue;
+        if (held.isFile() && !stopped(lockPath, held)) {
+            tellWaiting(lockPath, held);
+            continue;
+        }
         const QString token = newToken();
         setHeld(token, true);
         // Finishes what the stopped copy left, told in out. While anything stands beside the name,
-        // the lock stays, given up, naming the file only by the name a lock gave it.
-        const auto finish = [&](const ParsedHolder& stoppedLock) -> std::optional<QString> {
+        // the lock stays, given up, naming the file only by the name a lock gave it, and the files
+        // of a proof that the folder did not let it act on.
+        const auto finish = [&](const ParsedHolder& stoppedLock) -> std::optional<Beside> {
             const Beside found = finishBeside(lockPath, stoppedLock, nameOf);
             if (found.state == Beside::PutBack)
                 out.putBack << found.name;
             else if (found.state == Beside::Kept)
                 out.kept << found.kept;
-            return found.stays() ? std::optional<QString>(found.givenUpName()) : std::nullopt;
+            return found.stays() ? std::optional<Beside>(found) : std::nullopt;
         };
         if (held.kind == LockFile::Nothing) {
             // A file set beside its name whose lock is gone (removed by hand): the name is locked
             // again before anything is done, so that no copy writes it meanwhile.
             if (makeExclusively(lockPath, holderText(token, QString())) == 0) {
-                if (const std::optional<QString> left = finish(ParsedHolder()))
-                    markLeft(lockPath, token, *left);
+                if (const std::optional<Beside> left = finish(ParsedHolder()))
+                    markLeft(lockPath, token, left->givenUpName(), left->proofAside, left->proofPlacing);
                 else
                     static_cast<void>(removeOwnLock(lockPath, token));
             }
         } else {
             bool lockGoes = false;
-            LockFile guard;
             const auto work = [&] {
-                const std::optional<QString> left = finish(parseHolder(held.text));
+                const std::optional<Beside> left = finish(parseHolder(held.text));
                 lockGoes = !left;
-                return left ? holderText(token, *left, true) : QByteArray();
+                return left ? judgedText(token, left->givenUpName(), *left, true) : QByteArray();
             };
-            if (takeOver(lockPath, held, holderText(token, QString()), work, guard) == TakeOver::Taken &&
-                lockGoes)
+            const TakeOver t = takeOver(lockPath, held, holderText(token, QString()), work);
+            if (t.outcome == TakeOver::Taken && lockGoes)
                 ++out.removed;
+            else if (t.outcome == TakeOver::NotTaken && t.guard.isFile())
+                tellWaiting(guardPath, t.guard);
         }
         setHeld(token, false);
     }

@@ -23,7 +23,12 @@
 // under way on the name (a file set beside its name for a moment, on a folder whose rename cannot
 // replace a file), judging by that copy's lock as it stands, then puts its own lock in its place.
 // Anything at a lock's name that is not a plain file was not made by the program: it is never
-// opened, followed nor removed, and the write fails at once, saying so.
+// opened, followed nor removed, and the write fails at once, saying so. So does a stopped copy's
+// lock that the folder refuses to remove: no wait would lift it.
+//
+// The code is in four rooms: the lock's text (NameLockText.cpp), the judgement of its holder
+// (NameLockHolder.cpp), the judgement of a file beside its name (NameLockBeside.cpp), and the locks
+// a save takes with the start's clean-up (NameLock.cpp); NameLockParts.h is what they share.
 
 #include "platform/Result.h"
 
@@ -53,7 +58,8 @@ public:
     // Takes the locks of the files at these paths, in one order whoever takes them, so that two
     // copies never wait for each other. A lock that a live copy holds, or that a copy takes over at
     // this moment, is waited for kLockWait, then the failure says what holds it and when it lifts;
-    // none is kept then. A file set beside a name is judged as the start judges it (see
+    // none is kept then; a stopped copy's lock that the folder refuses to remove fails at once,
+    // naming it. A file set beside a name is judged as the start judges it (see
     // finishStaleNameLocks): it goes back under its name, or goes on its lock's proof, or stays
     // whole beside the name, the lock given up, for the start to tell.
     Result take(const QStringList& paths);
@@ -69,6 +75,16 @@ public:
     // stop once the new file holds the name, that lock proves to the next copy that the file
     // beside the name is the former one. Fails, nothing moved, when the lock cannot say so.
     Result namePlacing(const QString& path, const QString& source);
+    // Once the new file holds the name path: removes the file beside the name on the proof the
+    // start removes it by (finishStaleNameLocks), the lock still this copy's: only the very file
+    // the lock named as the one it replaced, with the very file it placed at the name. Anything
+    // else stays whole for the next start to tell (a copy stalled past kForeignHolderBound, whose
+    // lock another copy took over meanwhile, may have set that copy's file there): the lock, while
+    // it is still this copy's, is then given up with work under way.
+    void removeFormer(const QString& path);
+    // Why the file that a save replaces cannot be set beside the name path: the file kept there
+    // already, as this copy judged it when it took the name's lock.
+    QString besideKeptReason(const QString& path) const;
 
     // Where a file replaced on a folder whose rename cannot replace a file waits, beside its
     // name, while the new one takes the name; the lock of path is held. A stopped copy's is put
@@ -82,6 +98,11 @@ private:
         QString token;
         bool left = false; // left with work under way when released
         QString leftName;  // then the name the lock gives its file beside it: none when not known
+        // The file beside the name proved the former one, which the folder refused to remove:
+        // the files the lock goes on naming (its proof), and what the system said.
+        QString aside;
+        QString placing;
+        QString formerKept;
     };
     QList<Held> m_held;
 };
@@ -108,26 +129,41 @@ using NameFromContent = std::function<ContentName(const QString& aside)>;
 struct FileKeptAside
 {
     enum Why {
-        NameTaken,  // the name is held by another file (other), and no lock proves this one older
-        NotMoved,   // the name is free, but the file could not take it (reason)
-        OtherName,  // its content gives a name (name) of another lock
-        Nameless,   // its content gives no name (reason)
-        NotOurs,    // it is no file of the program's
-        Unreadable, // it cannot be read (reason)
+        NameTaken,        // the name is held by another file (other), and no lock proves this one older
+        FormerNotRemoved, // the name's former file, which its lock proves replaced by the file at the
+                          // name (other), but the folder refused its removal (reason)
+        NotMoved,         // the name is free, but the file could not take it (reason)
+        OtherName,        // its content gives a name (name) of another lock
+        Nameless,         // its content gives no name (reason)
+        NotOurs,          // it is no file of the program's
+        Unreadable,       // it cannot be read (reason)
     };
     QString hidden; // its path
     QString name;   // the name it should bear, where known
     Why why = NotOurs;
     QString other;  // NameTaken: the file that holds the name
-    QString reason; // NotMoved, Nameless, Unreadable: what was found, or what the system said
+    QString reason; // NotMoved, FormerNotRemoved, Nameless, Unreadable: what was found, or what
+                    // the system said
+};
+
+// A file set beside its name that cannot be judged yet: the lock of its name, or the lock of that
+// lock, names no copy (a copy making it at this moment, or one stopped as it made it), and is a
+// live copy's until it is kForeignHolderBound old. The first start past that puts it back.
+struct FileWaitingAside
+{
+    QString hidden;         // its path
+    QString name;           // the name its content gives, where it gives one
+    QString lock;           // the lock in the way
+    qint64 secondsLeft = 0; // before that lock is taken for a stopped copy's
 };
 
 // What the start found of the work that stopped copies left under way in a folder.
 struct StaleLocksFinished
 {
-    int removed = 0;           // locks removed
-    QStringList putBack;       // the names that files set beside them took back
-    QList<FileKeptAside> kept; // the files set beside their names that stay there
+    int removed = 0;                 // locks removed
+    QStringList putBack;             // the names that files set beside them took back
+    QList<FileKeptAside> kept;       // the files set beside their names that stay there
+    QList<FileWaitingAside> waiting; // and those whose lock is being taken
 };
 
 // Finishes and removes the locks that stopped copies left in the folder (at the start). Locks of
@@ -153,15 +189,15 @@ struct StaleLocksFinished
 //
 // A file that neither goes back nor goes stays where it is, never deleted nor written over, and is
 // listed among those kept; its lock then stays too, given up, for the next copy that needs the
-// name. The folder may be given relative to the working folder.
+// name. A former file that the folder refuses to remove is kept so, its lock given up still naming
+// the files that prove it former, so that every start tells it for what it is. One whose lock, or
+// the lock of that lock, names no copy yet is listed among those waiting. The folder may be given
+// relative to the working folder.
 StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromContent& nameOf = {});
 
 // Why a save failed when the file it replaces, set beside its name (aside), could not go back under
 // it: what the system said (why), and when it goes back.
 QString asideNotBackReason(const QString& aside, const QString& why);
-// Why a save on a folder whose rename cannot replace a file cannot set the file it replaces beside
-// its name: a file kept there already (aside), which no lock proves the name's former file.
-QString asideTakenReason(const QString& aside);
 
 // Who a lock names as its holder.
 struct LockHolder

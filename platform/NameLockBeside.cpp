@@ -5,6 +5,7 @@
 // content that the caller gives.
 #include "platform/NameLockParts.h"
 
+#include "platform/FileSystemCalls.h"
 #include "platform/FolderFiles.h"
 #include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
@@ -29,24 +30,25 @@ bool isFileNamed(const QString& path, const QString& identity)
            fileIdentity(st) == identity;
 }
 
-// Whether the lock that a stopped copy left (stopped; none when there was no lock) proves that the
-// file beside the name `file` is the name's former file, which that copy replaced: the lock is
-// whole, not given up, the lock of that name and names it; it names the file beside the name and
-// the file its holder was placing at the name (NameLocks::namePlacing), two files it can tell
-// apart; the file beside the name is the first, and a plain file at the name, spelled exactly so,
-// is the second. The one judgement of the save and of the start.
-bool provesFormer(const QString& lockPath, const ParsedHolder& stopped, const QString& file)
+} // namespace
+
+// Whether the lock (a stopped copy's, as it left it, or this copy's own, as it stands) proves that
+// the file beside the name `file` is the name's former file, which its holder replaced: the lock is
+// whole, the lock of that name and names it; it names the file beside the name and the file its
+// holder was placing at the name (NameLocks::namePlacing), two files it can tell apart; the file
+// beside the name is the first, and a plain file at the name, spelled exactly so, is the second.
+// A lock given up names those files only where its holder proved the file former and the folder
+// refused to remove it. The one judgement of the save and of the start.
+bool provesFormer(const QString& lockPath, const ParsedHolder& lock, const QString& file)
 {
-    const LockHolder& h = stopped.holder;
-    if (!stopped.complete || h.left || h.aside.isEmpty() || h.placing.isEmpty() || h.aside == h.placing ||
-        provenName(lockPath, stopped) != file)
+    const LockHolder& h = lock.holder;
+    if (!lock.complete || h.aside.isEmpty() || h.placing.isEmpty() || h.aside == h.placing ||
+        provenName(lockPath, lock) != file)
         return false;
     const QString folder = QFileInfo(lockPath).absolutePath();
     return isFileNamed(lockPath + kAsideMark, h.aside) &&
            isFileNamed(folder + QLatin1Char('/') + file, h.placing) && folderFileNames(folder).contains(file);
 }
-
-} // namespace
 
 // A file as a lock names it: its size and modification time, which a rename keeps on every file
 // system, whatever numbers the folder gives its files from one mount to the next.
@@ -99,10 +101,14 @@ Beside finishBeside(const QString& lockPath, const ParsedHolder& stopped, const 
     if (other.isEmpty() && ::lstat(encoded(named).constData(), &st) == 0)
         other = named; // not a plain file, or a name the listing cannot spell
     if (!other.isEmpty()) {
-        // A former file that cannot be removed (a folder that refuses it) stays, told as one whose
-        // name another file holds.
-        if (!provesFormer(lockPath, stopped, out.name) || ::unlink(encoded(aside).constData()) != 0)
+        if (!provesFormer(lockPath, stopped, out.name))
             return keep(FileKeptAside::NameTaken, other, QString());
+        if (fileSystemCalls().remove(encoded(aside).constData()) != 0) {
+            // The folder refuses it: it stays, its lock going on naming what proves it former.
+            out.proofAside = stopped.holder.aside;
+            out.proofPlacing = stopped.holder.placing;
+            return keep(FileKeptAside::FormerNotRemoved, other, fileErrorReason(errno));
+        }
         out.state = Beside::Removed;
         return out;
     }
@@ -126,6 +132,21 @@ Result besideFailure(const QString& lockPath, const QString& file, const Beside&
     return Result::failure(writeFailureText(named, asideNotBackReason(aside, fileErrorReason(found.error))));
 }
 
+QString asideTakenReason(const QString& aside, const QString& formerKept)
+{
+    if (!formerKept.isEmpty())
+        return QStringLiteral("le fichier caché « %1 », où le fichier remplacé attend pendant que le nouveau "
+                              "prend son nom, contient encore la version précédente de ce fichier, qu'un "
+                              "enregistrement a remplacée et que le dossier n'a pas laissé le programme "
+                              "supprimer (%2) : supprimez-le à la main")
+            .arg(QDir::toNativeSeparators(aside), formerKept);
+    return QStringLiteral(
+               "le fichier caché « %1 », où le fichier remplacé attend pendant que le nouveau prend son "
+               "nom, contient déjà un fichier mis de côté par un enregistrement interrompu, qui est "
+               "gardé : comparez-le à ce fichier, puis supprimez-le ou renommez-le à la main")
+        .arg(QDir::toNativeSeparators(aside));
+}
+
 } // namespace namelock
 
 QString asideNotBackReason(const QString& aside, const QString& why)
@@ -137,15 +158,6 @@ QString asideNotBackReason(const QString& aside, const QString& why)
                "l'autre lui rend le nom que donne son contenu quand c'est un relevé et que nul autre "
                "fichier ne porte ce nom ; sinon le démarrage signale le fichier caché, à renommer à la main")
         .arg(QDir::toNativeSeparators(aside), why);
-}
-
-QString asideTakenReason(const QString& aside)
-{
-    return QStringLiteral(
-               "le fichier caché « %1 », où le fichier remplacé attend pendant que le nouveau prend son "
-               "nom, contient déjà un fichier mis de côté par un enregistrement interrompu, qui est "
-               "gardé : comparez-le à ce fichier, puis supprimez-le ou renommez-le à la main")
-        .arg(QDir::toNativeSeparators(aside));
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 // (NameLockText.cpp).
 #include "platform/NameLockParts.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
@@ -187,9 +188,26 @@ Result lockNotAFile(const QString& path, const QString& lockPath, const QString&
     return notAFileFailure(path, lockPath, QStringLiteral("qui lui sert de verrou"), why);
 }
 
+namespace {
+
+// The lock's holder as the user reads it: "la copie du programme de la machine « M » (processus
+// N)", or "une copie du programme" for a lock that names none.
+QString holderWords(const LockFile& lock)
+{
+    const ParsedHolder parsed = parseHolder(lock.text);
+    if (!parsed.complete)
+        return QStringLiteral("une copie du programme");
+    return QStringLiteral("la copie du programme de la machine « %1 » (processus %2)")
+        .arg(parsed.holder.machine)
+        .arg(parsed.holder.process);
+}
+
+} // namespace
+
 // Why the lock of path (at lockPath, as last found: lock) could not be had in the time a copy
 // waits: what holds it and when it lifts. guard: the lock of that lock as last found, when a copy
-// takes the lock over at this moment, or stopped while it did.
+// takes the lock over at this moment, or stopped while it did. A copy judged stopped is never said
+// to be saving.
 QString busyReason(const QString& path, const QString& lockPath, const LockFile& lock, const LockFile& guard)
 {
     const QString head =
@@ -198,31 +216,50 @@ QString busyReason(const QString& path, const QString& lockPath, const LockFile&
         const QString guardPath = lockPath + kTakeOverMark;
         const Judgement j = judge(guardPath, guard);
         const QString when =
-            j.byProcess
-                ? QStringLiteral("dès que cette copie aura fini, dans un instant")
-                : QStringLiteral("au plus tard dans %1 secondes, si la copie qui le reprenait s'est arrêtée")
-                      .arg(secondsLeft(j));
+            j.byProcess ? QStringLiteral("dès que cette copie aura fini, dans un instant")
+                        : QStringLiteral("au plus tard dans %1, si la copie qui le reprenait s'est arrêtée")
+                              .arg(durationText(std::chrono::seconds(secondsLeft(j))));
         return head + QStringLiteral(
                           "son verrou, laissé par une copie arrêtée, est repris en ce moment par une autre "
                           "copie du programme, qui a fait le fichier caché « %1 ». Il est levé %2 ; "
                           "veuillez réessayer alors.")
                           .arg(QDir::toNativeSeparators(guardPath), when);
     }
-    const ParsedHolder parsed = parseHolder(lock.text);
-    if (!parsed.complete)
+    const Judgement j = judge(lockPath, lock);
+    if (j.stopped)
+        return head +
+               QStringLiteral("son verrou, le fichier caché « %1 », laissé par %2, arrêtée, est repris "
+                              "en ce moment par une autre copie du programme. Veuillez réessayer "
+                              "dans un instant.")
+                   .arg(QDir::toNativeSeparators(lockPath), holderWords(lock));
+    if (!parseHolder(lock.text).complete)
         return head +
                QStringLiteral("son verrou, le fichier caché « %1 », ne dit pas quelle copie du programme le "
                               "tient : une copie le prend en ce moment, ou s'est arrêtée en le prenant. "
-                              "Il est levé au plus tard dans %2 secondes ; veuillez réessayer alors.")
-                   .arg(QDir::toNativeSeparators(lockPath))
-                   .arg(secondsLeft(judge(lockPath, lock)));
-    return head +
-           QStringLiteral("la copie du programme de la machine « %1 » (processus %2) l'enregistre en ce "
-                          "moment. Veuillez réessayer dans un instant ; un verrou laissé par une copie "
-                          "arrêtée sur une autre machine est levé au bout de %3 secondes.")
-               .arg(parsed.holder.machine)
-               .arg(parsed.holder.process)
-               .arg(kForeignHolderBound.count());
+                              "Il est levé au plus tard dans %2 ; veuillez réessayer alors.")
+                   .arg(QDir::toNativeSeparators(lockPath),
+                        durationText(std::chrono::seconds(secondsLeft(j))));
+    return head + QStringLiteral("%1 l'enregistre en ce moment. Veuillez réessayer dans un instant ; un "
+                                 "verrou laissé par une copie arrêtée sur une autre machine est levé au "
+                                 "bout de %2.")
+                      .arg(holderWords(lock), durationText(kForeignHolderBound));
+}
+
+Result lockNotRemovable(const QString& path, const QString& lockPath, const LockFile& lock, int err)
+{
+    return Result::failure(writeFailureText(
+        path, QStringLiteral("son verrou, le fichier caché « %1 », laissé par %2, arrêtée, ne peut pas être "
+                             "supprimé (%3) : il doit être supprimé à la main pour que ce fichier puisse "
+                             "être enregistré")
+                  .arg(QDir::toNativeSeparators(lockPath), holderWords(lock), fileErrorReason(err))));
+}
+
+std::optional<qint64> namelessSecondsLeft(const QString& lockPath, const LockFile& lock)
+{
+    if (!lock.isFile() || parseHolder(lock.text).complete)
+        return std::nullopt;
+    const Judgement j = judge(lockPath, lock);
+    return j.stopped ? std::nullopt : std::optional<qint64>(secondsLeft(j));
 }
 
 } // namespace namelock

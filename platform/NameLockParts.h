@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -94,12 +95,19 @@ LockFile readLock(const QString& path);
 bool sameLock(const LockFile& a, const LockFile& b);
 // Whether the copy that made the lock, as found, has stopped.
 bool stopped(const QString& lockPath, const LockFile& lock);
+// The seconds left before a lock that names no copy (a copy making it at this moment, or one
+// stopped as it made it) is taken for a stopped copy's; none when it names one, or is taken so
+// already.
+std::optional<qint64> namelessSecondsLeft(const QString& lockPath, const LockFile& lock);
 
 // Why the lock of path could not be had in the time a copy waits.
 QString busyReason(const QString& path, const QString& lockPath, const LockFile& lock, const LockFile& guard);
 // "Le fichier « path » ne peut pas être écrit : le fichier caché « hidden », role, ..."
 Result notAFileFailure(const QString& path, const QString& hidden, const QString& role, const QString& why);
 Result lockNotAFile(const QString& path, const QString& lockPath, const QString& why);
+// Why the lock of path, left by a stopped copy (lock, as found), stays in the way: the folder
+// refuses its removal (the system's error err).
+Result lockNotRemovable(const QString& path, const QString& lockPath, const LockFile& lock, int err);
 
 // ---------------------------------------------------------------- a file beside its name
 // (NameLockBeside.cpp)
@@ -122,6 +130,10 @@ struct Beside
     bool byLock = false; // that name is the one the stopped copy's lock gave
     FileKeptAside kept;
     int error = 0; // kept, the name free: why it could not take it
+    // Kept as the former file the folder refused to remove: the files of the lock's proof, which
+    // the lock keeps naming, given up, so that the next copy proves it again.
+    QString proofAside;
+    QString proofPlacing;
 
     bool stays() const { return state == Kept || state == NotAFile; }
     // The name that the lock, given up while the file stays, gives it: only a name a lock gave.
@@ -129,6 +141,13 @@ struct Beside
 };
 
 Beside finishBeside(const QString& lockPath, const ParsedHolder& stopped, const NameFromContent& nameOf);
+// Whether a lock (whole, read as written) proves the file beside the name `file` the name's former
+// file, which its holder replaced by the file at the name.
+bool provesFormer(const QString& lockPath, const ParsedHolder& lock, const QString& file);
 Result besideFailure(const QString& lockPath, const QString& file, const Beside& found);
+// Why a save on a folder whose rename cannot replace a file cannot set the file it replaces beside
+// its name: a file kept there already (aside), which no lock proves the name's former file; or,
+// where formerKept says why, the name's former file, which the folder refused to remove.
+QString asideTakenReason(const QString& aside, const QString& formerKept);
 
 } // namespace platform::namelock

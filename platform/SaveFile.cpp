@@ -341,9 +341,11 @@ GuardedResult gone(const QString& path) { return {GuardedResult::Gone, Result::s
 // Renames source over target, whose name's lock the caller holds: in one step, or, on a folder
 // whose rename cannot replace a file, through the target set beside its name for a moment. Before
 // either moves, the lock names both files: should this copy stop once the new file holds the name,
-// it proves the file beside it the former one, which the next copy removes. A target that cannot
-// go back under its name after a failure stays beside it with its lock, left with the work under
-// way: the next copy that needs the name, or the next start, puts it back.
+// it proves the file beside it the former one, which the next copy removes. This copy removes it on
+// that same proof, while the lock is still its own: a copy stalled past the lock's bound, whose
+// lock another copy took over, leaves whatever it finds beside the name for the next start to
+// tell. A target that cannot go back under its name after a failure stays beside it with its lock,
+// left with the work under way: the next copy that needs the name, or the next start, puts it back.
 Result renameOver(const QString& source, const QString& target, NameLocks& locks)
 {
     const FileSystemCalls& calls = fileSystemCalls();
@@ -355,9 +357,10 @@ Result renameOver(const QString& source, const QString& target, NameLocks& locks
         return failure(target, err);
     const QString aside = NameLocks::asideWhileReplaced(target);
     if (::lstat(encoded(aside).constData(), &st) == 0)
-        return failure(target, EEXIST, asideTakenReason(aside));
+        return failure(target, EEXIST, locks.besideKeptReason(target));
     if (Result named = locks.namePlacing(target, source); !named)
         return named;
+    calls.stepReached(PlacingNamed);
     if (calls.rename(encoded(target).constData(), encoded(aside).constData()) != 0)
         return failure(target, err);
     calls.stepReached(SetAside);
@@ -372,7 +375,7 @@ Result renameOver(const QString& source, const QString& target, NameLocks& locks
         return failure(target, second);
     }
     calls.stepReached(PlacedBeside);
-    ::unlink(encoded(aside).constData());
+    locks.removeFormer(target);
     return Result::success();
 }
 

@@ -2,6 +2,7 @@
 
 #include "grid/Grid.h"
 #include "grid/GridFile.h"
+#include "platform/ChildProcess.h"
 #include "platform/PlainFile.h"
 #include "platform/SaveFile.h"
 #include "record/RecordFileLayout.h"
@@ -73,14 +74,16 @@ platform::StaleLocksFinished cleanUpDataFolder(const QString& folder)
 
 namespace {
 
-// What a hidden file holds, by the name it should bear: a version of a record, or of another file.
-QString versionOf(const QString& name)
+// What the name a hidden file should bear names: "relevé « name »" or "fichier « name »".
+QString recordOrFile(const QString& name)
 {
-    return (name.endsWith(kRecordExtension, Qt::CaseInsensitive)
-                ? QStringLiteral("une version du relevé « %1 »")
-                : QStringLiteral("une version du fichier « %1 »"))
+    return (name.endsWith(kRecordExtension, Qt::CaseInsensitive) ? QStringLiteral("relevé « %1 »")
+                                                                 : QStringLiteral("fichier « %1 »"))
         .arg(name);
 }
+
+// What a hidden file holds, by the name it should bear: a version of a record, or of another file.
+QString versionOf(const QString& name) { return QStringLiteral("une version du ") + recordOrFile(name); }
 
 // The paragraph of one hidden file kept: what it is, and what to do with it by hand.
 QString keptText(const platform::FileKeptAside& k)
@@ -97,6 +100,11 @@ QString keptText(const platform::FileKeptAside& k)
             .arg(hidden, versionOf(k.name),
                  other == k.name ? QString() : QStringLiteral(" (« %1 »)").arg(other));
     }
+    case FileKeptAside::FormerNotRemoved:
+        return QStringLiteral("« %1 » est la version précédente du %2, qu'un enregistrement a remplacée : le "
+                              "dossier n'a pas laissé le programme la supprimer (%3). Vous pouvez la "
+                              "supprimer.")
+            .arg(hidden, recordOrFile(k.name), k.reason);
     case FileKeptAside::NotMoved:
         return QStringLiteral("« %1 » est %2, mais il n'a pas pu reprendre ce nom (%3). Donnez-lui ce "
                               "nom à la main.")
@@ -147,21 +155,45 @@ QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFin
             part += QStringLiteral("\n- ") + name;
         parts << part;
     }
+    // The folder is named once.
+    const auto where = [&] { return parts.isEmpty() ? inFolder : QStringLiteral("dans ce même dossier"); };
+    const qsizetype waiting = found.waiting.size();
+    if (waiting > 0) {
+        QString part =
+            waiting == 1
+                ? QStringLiteral(
+                      "Un relevé qu'un enregistrement interrompu a laissé de côté %1 n'est pas encore "
+                      "revenu dans la liste des relevés : son verrou est en train d'être pris, et "
+                      "ne dit pas encore par quelle copie du programme. Il reprendra son nom au "
+                      "démarrage du programme, une fois ce verrou vieux de %2 :")
+                      .arg(where(), platform::durationText(platform::kForeignHolderBound))
+                : QStringLiteral(
+                      "%1 relevés qu'un enregistrement interrompu a laissés de côté %2 ne sont pas "
+                      "encore revenus dans la liste des relevés : leur verrou est en train d'être "
+                      "pris, et ne dit pas encore par quelle copie du programme. Ils reprendront "
+                      "leur nom au démarrage du programme, une fois ce verrou vieux de %3 :")
+                      .arg(waiting)
+                      .arg(where(), platform::durationText(platform::kForeignHolderBound));
+        for (const platform::FileWaitingAside& w : found.waiting)
+            part += QStringLiteral("\n- « %1 »%2 : dans %3")
+                        .arg(QFileInfo(w.hidden).fileName(),
+                             w.name.isEmpty() ? QString() : QStringLiteral(", ") + versionOf(w.name),
+                             platform::durationText(std::chrono::seconds(w.secondsLeft)));
+        parts << part;
+    }
     const qsizetype kept = found.kept.size();
     if (kept > 0) {
-        // The folder is named once.
-        const QString where = back > 0 ? QStringLiteral("dans ce même dossier") : inFolder;
         QString part =
             kept == 1
                 ? QStringLiteral("Un fichier qu'un enregistrement interrompu a laissé de côté %1 n'a pas "
                                  "pu reprendre son nom. Il y reste tel quel, sous un nom caché ; le "
                                  "programme ne le supprime pas :")
-                      .arg(where)
+                      .arg(where())
                 : QStringLiteral("%1 fichiers qu'un enregistrement interrompu a laissés de côté %2 n'ont "
                                  "pas pu reprendre leur nom. Ils y restent tels quels, sous un nom "
                                  "caché ; le programme ne les supprime pas :")
                       .arg(kept)
-                      .arg(where);
+                      .arg(where());
         for (const platform::FileKeptAside& k : found.kept)
             part += QStringLiteral("\n\n- ") + keptText(k);
         part += QStringLiteral(

@@ -83,7 +83,12 @@ frm_Releve_SHOC::SaveOutcome frm_Releve_SHOC::sub_Sauvegarder_Relevé()
     if (record::RecordStore store = record::RecordStore::fromSettings();
         !m_store || store.folder() != m_store->folder())
         m_store = std::make_unique<record::RecordStore>(store);
-    const record::SaveResult saved = m_store->save(rec, m_storedFile, &written);
+    // The write may wait for another copy that holds the record's lock; its boxes show the
+    // ordinary pointer over the hourglass.
+    const record::SaveResult saved = [&] {
+        const platform::PointerGuard hourglass;
+        return m_store->save(rec, m_storedFile, &written);
+    }();
     if (saved.declined)
         return SaveOutcome::Failed;
     if (!saved.result.ok) {

@@ -225,6 +225,43 @@ TEST(NameLocks, ACopyKilledWhileItTookALockOverHoldsItNoLonger)
         << why.toStdString();
 }
 
+// On a folder whose rename cannot replace a file, a copy stalled past the lock's bound once its lock
+// names the files (a machine suspended then), whose lock another copy took over and saved under:
+// the stalled copy's save sets that save beside the name and takes the name, but removes only what
+// its lock proves. Both saves stay, and the next start tells the one beside the name.
+TEST(NameLocks, ACopyStalledPastTheBoundRemovesOnlyWhatItsLockProves)
+{
+    const int kind = testing_support::NoRenameFlags | testing_support::RenameKeepsTarget;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kRecord), lock = platform::nameLockPath(path);
+    writeBytes(path, "ancien");
+    QProcess stalled;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(LimitedFileSystem::kEnvironmentVariable,
+               QString::number(kind | testing_support::OtherMachine));
+    env.insert(LimitedFileSystem::kPauseEnvironmentVariable, QString::number(platform::PlacingNamed));
+    stalled.setProcessEnvironment(env);
+    stalled.start(QStringLiteral(MIRELOT_PLACEMENT_COPY),
+                  {QStringLiteral("replace"), path, dir.filePath(kOther)});
+    for (int i = 0; i < 500 && !readBytes(lock).contains("placing="); ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(readBytes(lock).contains("placing=")) << "the copy named no files";
+    const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), aMinuteAgo, 0), 0);
+    {
+        const LimitedFileSystem limited(kind);
+        const GuardedResult mine = platform::replaceFile(path, "de cette copie", platform::fileVersion(path));
+        EXPECT_EQ(mine.outcome, GuardedResult::Done) << mine.result.error.toStdString();
+    }
+    ASSERT_TRUE(stalled.waitForFinished(20000));
+
+    EXPECT_EQ(readBytes(path), "nouveau");
+    EXPECT_EQ(readBytes(platform::NameLocks::asideWhileReplaced(path)), "de cette copie");
+    const LimitedFileSystem limited(kind);
+    EXPECT_EQ(platform::finishStaleNameLocks(dir.path()).kept.size(), 1);
+    EXPECT_EQ(readBytes(platform::NameLocks::asideWhileReplaced(path)), "de cette copie");
+}
+
 // A lock's holder is judged by its process only where this copy sees that process (same machine,
 // boot and namespace), any other, or a lock that says nothing, cannot be read or says it otherwise
 // than the program writes it (a line after its end), by its lock's age; a lock this very copy
@@ -309,6 +346,21 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
                 !unnamed.contains(QStringLiteral("l'enregistre")))
         << unnamed.toStdString();
     EXPECT_EQ(platform::finishStaleNameLocks(dir.path()).removed, 0);
+    EXPECT_EQ(readBytes(path), "nouveau");
+
+    // Another machine's lock, judged stopped, that the folder refuses to remove: the write fails at
+    // once, naming it to be removed by hand, never as a copy saving.
+    makeLock(std::get<1>(cases[5]), 120);
+    {
+        LimitedFileSystem refusing(0);
+        refusing.refuseRemovalOf({lock});
+        const auto before = std::chrono::steady_clock::now();
+        const QString kept = platform::replaceFile(path, "encore", platform::fileVersion(path)).result.error;
+        EXPECT_LT(std::chrono::steady_clock::now() - before, platform::kLockWait / 3);
+        EXPECT_TRUE(kept.contains(QFileInfo(lock).fileName()) && kept.contains(QStringLiteral("à la main")) &&
+                    !kept.contains(QStringLiteral("l'enregistre")))
+            << kept.toStdString();
+    }
     EXPECT_EQ(readBytes(path), "nouveau");
 
     // A lock this copy holds is its own while it holds it, and readable by every user whatever the

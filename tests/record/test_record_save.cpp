@@ -512,11 +512,18 @@ TEST_F(RecordSaveTest, ARecordSavedMeanwhileByAnotherCopyIsReplacedOnlyOnYes)
     EXPECT_EQ(controls(*w).txt_Email->text(), "paul.durand@example.org");
     EXPECT_EQ(testing_support::readBytes(file), before);
 
+    // The write, which may wait for another copy's lock, shows the hourglass as the validation before
+    // it does, over the question it asks too (a real box shows the ordinary pointer over it).
     env.dialogs().clearAsked();
-    env.dialogs().answer(mb::Yes);
-    env.dialogs().answer(mb::Yes);
+    QList<bool> hourglassAtBox;
+    env.dialogs().setResponder([&](const auto&) {
+        hourglassAtBox << (env.pointer().shown() == platform::PointerShape::Hourglass);
+        return testing_support::ScriptedDialogs::Answer(mb::Yes);
+    });
     controls(*w).cmd_exit->click();
     EXPECT_EQ(env.dialogs().asked().size(), 2);
+    EXPECT_EQ(hourglassAtBox, QList<bool>({true, true}));
+    EXPECT_FALSE(env.pointer().shown().has_value());
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(files(), QStringList{name});
     EXPECT_EQ(stored(name)->cell(6, 2), "paul.durand@example.org");

@@ -3,6 +3,7 @@
 // was lost, comes back under its name whatever became of its lock; what cannot come back stays,
 // hidden and whole, and is told.
 
+#include "platform/ChildProcess.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/FolderFiles.h"
 #include "platform/NameLock.h"
@@ -207,6 +208,16 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
          [&] { killAfterPlacing(), writeBytes(path, "à la main"); }, FileKeptAside::NameTaken},
         {"a lock naming two files it cannot tell apart", [&] { killAfterPlacing(false); },
          FileKeptAside::NameTaken},
+        {"a proving lock, the folder refusing to remove the former file",
+         [&] { killAfterPlacing(), limited.refuseRemovalOf({aside}); }, FileKeptAside::FormerNotRemoved},
+        {"a save, the folder refusing to remove the file it replaced",
+         [&] {
+             record_samples::writeRecord(path, sample), saved = readBytes(path);
+             limited.refuseRemovalOf({aside});
+             ASSERT_EQ(platform::replaceFile(path, "nouveau", platform::fileVersion(path)).outcome,
+                       platform::GuardedResult::Done);
+         },
+         FileKeptAside::FormerNotRemoved},
         {"a proving lock, the name held only in another spelling",
          [&] { killAfterPlacing(), QFile::rename(path, dir.filePath(name.toLower())); },
          FileKeptAside::NameTaken},
@@ -250,6 +261,7 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(dir.path()).removeRecursively(), QDir().mkpath(dir.path());
+        limited.refuseRemovalOf({});
         c.make();
         QString held = platform::fileOfName(dir.path(), name); // the name, in any spelling
         if (held.isEmpty())
@@ -270,7 +282,9 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
             EXPECT_EQ(found.kept[0].hidden, aside);
             EXPECT_EQ(found.kept[0].why, *c.why);
             EXPECT_FALSE(found.kept[0].reason.contains(dir.path())) << "the reader's words, not the user's";
-            EXPECT_EQ(found.kept[0].name, *c.why == FileKeptAside::NameTaken ? name
+            const bool nameHeld =
+                *c.why == FileKeptAside::NameTaken || *c.why == FileKeptAside::FormerNotRemoved;
+            EXPECT_EQ(found.kept[0].name, nameHeld ? name
                                           : *c.why == FileKeptAside::OtherName
                                               ? RecordStore::fileName(other.siteName, other.passage)
                                               : QString());
@@ -282,7 +296,7 @@ TEST_F(SetAsideRecords, WhatCannotComeBackIsKeptAndToldAndALiveLockLeftAlone)
         // name nor writes over it. Where the name holds a file, the save needs the place beside it
         // and fails, naming it; a new file at a free name does not.
         const QStringList there = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        if (c.why == FileKeptAside::NameTaken) {
+        if (c.why == FileKeptAside::NameTaken || c.why == FileKeptAside::FormerNotRemoved) {
             limited.readWith({});
             const platform::GuardedResult save =
                 platform::replaceFile(held, "plus tard", platform::fileVersion(held));
@@ -323,6 +337,38 @@ TEST_F(SetAsideRecords, AFileBesideItsNameGoesOnItsOwnLocksProof)
     }
 }
 
+// A record beside its name whose lock, or the lock of its stopped lock, names no copy yet (a copy
+// killed as it made it) is a live copy's until the bound: the start tells it at once, whole, with the
+// seconds left; the first start past the bound puts it back.
+TEST_F(SetAsideRecords, ARecordWhoseLockNamesNoCopyYetIsToldAtOnceAndBackPastTheBound)
+{
+    for (const QString& inTheWay : {lock, lock + u'+'}) {
+        SCOPED_TRACE(inTheWay.toStdString());
+        QDir(dir.path()).removeRecursively(), QDir().mkpath(dir.path());
+        loseASave();
+        writeBytes(inTheWay, QByteArray());
+        const platform::StaleLocksFinished found = record::cleanUpDataFolder(dir.path());
+        EXPECT_TRUE(found.putBack.isEmpty() && found.kept.isEmpty());
+        ASSERT_EQ(found.waiting.size(), 1);
+        EXPECT_EQ(found.waiting[0].hidden, aside);
+        EXPECT_EQ(found.waiting[0].name, name);
+        EXPECT_EQ(found.waiting[0].lock, inTheWay);
+        EXPECT_TRUE(found.waiting[0].secondsLeft >= 1 && found.waiting[0].secondsLeft <= 30);
+        const QString text = record::setAsideRecordsText(dir.path(), found);
+        EXPECT_TRUE(text.contains(QFileInfo(aside).fileName()) && text.contains(name) &&
+                    text.contains(platform::durationText(std::chrono::seconds(found.waiting[0].secondsLeft))))
+            << text.toStdString();
+        EXPECT_EQ(readBytes(aside), saved);
+
+        const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(inTheWay).constData(), aMinuteAgo, 0);
+        const platform::StaleLocksFinished past = record::cleanUpDataFolder(dir.path());
+        EXPECT_EQ(past.putBack, QStringList{name});
+        EXPECT_TRUE(past.waiting.isEmpty());
+        EXPECT_EQ(readBytes(path), saved);
+    }
+}
+
 // What the start's box says: each hidden file once, by its own name, for what it is (the name it
 // should bear, where known), with what to do by hand; the data folder named once.
 TEST(SetAsideRecordsText, TellsEachFileOnceWithWhatItIsAndWhatToDo)
@@ -338,6 +384,10 @@ TEST(SetAsideRecordsText, TellsEachFileOnceWithWhatItIsAndWhatToDo)
         {{hidden, record, FileKeptAside::NameTaken, QStringLiteral("/d/c~passage n1.FLX2009"), {}},
          {record, QStringLiteral("« c~passage n1.FLX2009 »")},
          QStringLiteral("Comparez")},
+        {{hidden, record, FileKeptAside::FormerNotRemoved, QStringLiteral("/d/") + record,
+          QStringLiteral("opération non permise")},
+         {record, QStringLiteral("opération non permise"), QStringLiteral("remplacée")},
+         QStringLiteral("Vous pouvez la supprimer")},
         {{hidden, record, FileKeptAside::NotMoved, {}, QStringLiteral("l'accès est refusé")},
          {record, QStringLiteral("l'accès est refusé")},
          QStringLiteral("Donnez-lui ce nom")},
@@ -369,11 +419,18 @@ TEST(SetAsideRecordsText, TellsEachFileOnceWithWhatItIsAndWhatToDo)
     platform::StaleLocksFinished both;
     both.putBack =
         QStringList{QStringLiteral("A~Passage N1.FLX2009"), QStringLiteral("B~Passage N2.FLX2009")};
-    both.kept = {cases[0].kept, cases[4].kept};
+    both.kept = {cases[0].kept, cases[5].kept};
     const QString text = record::setAsideRecordsText(QStringLiteral("/d"), both);
     EXPECT_EQ(text.count(QStringLiteral("« /d »")), 1) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\n- A~Passage N1.FLX2009\n- B~Passage N2.FLX2009")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2 fichiers")) && text.contains(QStringLiteral("2 relevés")))
         << text.toStdString();
+
+    // A record waiting for its lock, a second left: its count said as a count of seconds.
+    platform::StaleLocksFinished waiting;
+    waiting.waiting = {{hidden, record, QStringLiteral("/d/.mirelot-verrou-0123456789abcdef"), 1}};
+    const QString soon = record::setAsideRecordsText(QStringLiteral("/d"), waiting);
+    EXPECT_TRUE(soon.contains(QStringLiteral("1 seconde")) && !soon.contains(QStringLiteral("1 secondes")))
+        << soon.toStdString();
 }

@@ -24,6 +24,7 @@ int g_pauseAt = 0;
 int g_failRenamesFrom = 0;
 bool g_renamesFail = false;
 LimitedFileSystem::Read g_read;
+QStringList g_kept; // the files the folder refuses to remove
 
 // A copy stopped at a step of a guarded write, as a kill stops it, or paused there.
 void stepReached(int step)
@@ -82,6 +83,15 @@ int machineName(char* name, std::size_t length)
     return platform::systemFileSystemCalls().machineName(name, length);
 }
 
+int removeFile(const char* path)
+{
+    if (g_kept.contains(QFile::decodeName(path))) {
+        errno = EPERM;
+        return -1;
+    }
+    return platform::systemFileSystemCalls().remove(path);
+}
+
 } // namespace
 
 LimitedFileSystem::LimitedFileSystem(int limits)
@@ -91,6 +101,7 @@ LimitedFileSystem::LimitedFileSystem(int limits)
     calls.renameWithFlags = renameWithFlags;
     calls.rename = renameFile;
     calls.machineName = machineName;
+    calls.remove = removeFile;
     calls.stepReached = stepReached;
     calls.read = [](int handle, void* buffer, std::size_t length) {
         return g_read ? g_read(handle, buffer, length) : ::read(handle, buffer, length);
@@ -108,6 +119,7 @@ LimitedFileSystem::~LimitedFileSystem()
     g_stopAt = 0;
     g_pauseAt = 0;
     g_read = {};
+    g_kept.clear();
     linkBack();
     platform::setFileSystemCalls(platform::systemFileSystemCalls());
 }
@@ -119,6 +131,8 @@ void LimitedFileSystem::linkBack()
     g_failRenamesFrom = 0;
     g_renamesFail = false;
 }
+
+void LimitedFileSystem::refuseRemovalOf(const QStringList& paths) { g_kept = paths; }
 
 void LimitedFileSystem::readWith(Read read) { g_read = std::move(read); }
 

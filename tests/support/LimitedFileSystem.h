@@ -4,9 +4,10 @@
 // renameat2; CIFS without its unix extensions does not let a rename replace a file; a copy on
 // another machine of a shared folder sees the locks of this one, never its processes; a network
 // folder may refuse a change of letter case alone, or lose its link in the middle of a write; a
-// failing disk ends a read with an error.
+// failing disk ends a read with an error; a folder may refuse to remove a file.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sys/types.h>
 
@@ -32,6 +33,11 @@ public:
     // EIO, as on a folder whose link was lost; until linkBack().
     void failRenamesFrom(int step);
     void linkBack();
+
+    // The removal of the files at these paths fails with EPERM from now on, as in a folder with the
+    // sticky bit for another user's file, or on a share without the right to delete; none: every
+    // removal is made again.
+    void refuseRemovalOf(const QStringList& paths);
 
     // The reads of the program's readers of plain files are answered by read from now on: a failing
     // disk, or another copy writing or renaming the file as it is read.
