@@ -114,9 +114,10 @@ TakeOver takeOver(const QString& lockPath, const LockFile& judged, const QByteAr
     TakeOver out;
     if (readLock(guard).text == guardText && sameLock(judged, readLock(lockPath))) {
         const QByteArray next = work();
-        if (fileSystemCalls().remove(encoded(lockPath).constData()) != 0)
-            out = {errno == ENOENT ? TakeOver::NotTaken : TakeOver::LockNotRemoved, {}, errno};
-        else if (next.isEmpty() || makeExclusively(lockPath, next) == 0)
+        if (fileSystemCalls().remove(encoded(lockPath).constData()) != 0) {
+            const int err = errno;
+            out = {err == ENOENT ? TakeOver::NotTaken : TakeOver::LockNotRemoved, {}, err};
+        } else if (next.isEmpty() || makeExclusively(lockPath, next) == 0)
             out.outcome = TakeOver::Taken;
     }
     ::unlink(encoded(guard).constData());
@@ -308,7 +309,8 @@ void NameLocks::removeFormer(const QString& path)
     if (!mine.complete || mine.holder.token != held->token)
         return;
     if (provesFormer(lock, mine, name)) {
-        if (fileSystemCalls().remove(encoded(lock + kAsideMark).constData()) == 0)
+        const QByteArray aside = encoded(lock + kAsideMark);
+        if (fileSystemCalls().remove(aside.constData()) == 0)
             return;
         held->formerKept = fileErrorReason(errno);
         held->aside = mine.holder.aside;

@@ -103,11 +103,13 @@ Beside finishBeside(const QString& lockPath, const ParsedHolder& stopped, const 
     if (!other.isEmpty()) {
         if (!provesFormer(lockPath, stopped, out.name))
             return keep(FileKeptAside::NameTaken, other, QString());
-        if (fileSystemCalls().remove(encoded(aside).constData()) != 0) {
+        const QByteArray former = encoded(aside);
+        if (fileSystemCalls().remove(former.constData()) != 0) {
             // The folder refuses it: it stays, its lock going on naming what proves it former.
+            const QString why = fileErrorReason(errno);
             out.proofAside = stopped.holder.aside;
             out.proofPlacing = stopped.holder.placing;
-            return keep(FileKeptAside::FormerNotRemoved, other, fileErrorReason(errno));
+            return keep(FileKeptAside::FormerNotRemoved, other, why);
         }
         out.state = Beside::Removed;
         return out;

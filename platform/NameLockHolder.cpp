@@ -65,10 +65,10 @@ Process processState(qint64 pid, qint64 start)
         return Process::Gone;
     if (!self().procIsOurs)
         return Process::Unseen;
-    const qint64 found = processStart("/proc/" + QByteArray::number(pid));
-    if (found < 0)
+    const ProcessStat found = processStat("/proc/" + QByteArray::number(pid));
+    if (found.start < 0)
         return Process::Unseen; // hidden from this user (/proc mounted with hidepid), or just gone
-    return found == start ? Process::Running : Process::Gone;
+    return found.start == start && !found.ended ? Process::Running : Process::Gone;
 }
 
 // How a lock is judged: whether the copy that made it has stopped, and by what.

@@ -36,9 +36,15 @@ inline QByteArray encoded(const QString& path) { return QFile::encodeName(path);
 // This machine's name, as the system gives it ("?" when it gives none).
 QString thisMachine();
 
-// When the process whose /proc folder is given started, in the system's ticks since the boot; -1
-// when it cannot be read.
-qint64 processStart(const QByteArray& procFolder);
+// The process whose /proc folder is given: when it started, in the system's ticks since the boot
+// (-1 when it cannot be read), which with its number tells it from a later one that took the number
+// again; and whether it has ended, its number kept only until its parent reads its end (a zombie).
+struct ProcessStat
+{
+    qint64 start = -1;
+    bool ended = false;
+};
+ProcessStat processStat(const QByteArray& procFolder);
 
 struct Self
 {

@@ -50,18 +50,19 @@ QString thisMachine()
     return QString::fromUtf8(name);
 }
 
-// When the process whose /proc folder is given started, in the system's ticks since the boot (the
-// 22nd field of its stat); -1 when it cannot be read. With its number, it tells a process from a
-// later one that took the number again.
-qint64 processStart(const QByteArray& procFolder)
+// Its state and start are the 3rd and 22nd fields of its stat.
+ProcessStat processStat(const QByteArray& procFolder)
 {
     const QByteArray stat = systemFile(procFolder + "/stat");
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
-        return -1;
+        return {};
     const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
     // After the name come the state (field 3) and so on: the start is field 22.
-    return fields.size() > 19 ? fields[19].toLongLong() : -1;
+    if (fields.size() <= 19)
+        return {};
+    // A zombie (Z) has exited, and only waits for its parent to read its end; X is the instant after.
+    return {fields[19].toLongLong(), fields[0] == "Z" || fields[0] == "X"};
 }
 
 const Self& self()
@@ -71,7 +72,7 @@ const Self& self()
         out.holder.boot = QString::fromLatin1(systemFile("/proc/sys/kernel/random/boot_id")).trimmed();
         out.holder.processNamespace = systemLink("/proc/self/ns/pid");
         out.holder.process = ::getpid();
-        out.holder.start = processStart("/proc/self");
+        out.holder.start = processStat("/proc/self").start;
         out.procIsOurs = systemLink("/proc/self") == QString::number(out.holder.process);
         return out;
     }();

@@ -159,21 +159,24 @@ QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFin
     const auto where = [&] { return parts.isEmpty() ? inFolder : QStringLiteral("dans ce même dossier"); };
     const qsizetype waiting = found.waiting.size();
     if (waiting > 0) {
+        const QString bound = platform::durationText(platform::kForeignHolderBound);
         QString part =
             waiting == 1
                 ? QStringLiteral(
                       "Un relevé qu'un enregistrement interrompu a laissé de côté %1 n'est pas encore "
-                      "revenu dans la liste des relevés : son verrou est en train d'être pris, et "
-                      "ne dit pas encore par quelle copie du programme. Il reprendra son nom au "
-                      "démarrage du programme, une fois ce verrou vieux de %2 :")
-                      .arg(where(), platform::durationText(platform::kForeignHolderBound))
+                      "revenu dans la liste des relevés : son verrou est en train d'être pris, et ne "
+                      "dit pas encore par quelle copie du programme ; il peut être celui d'une copie "
+                      "au travail jusqu'à ce qu'il ait %2. Le relevé reprendra son nom au premier "
+                      "démarrage du programme après ce délai :")
+                      .arg(where(), bound)
                 : QStringLiteral(
                       "%1 relevés qu'un enregistrement interrompu a laissés de côté %2 ne sont pas "
                       "encore revenus dans la liste des relevés : leur verrou est en train d'être "
-                      "pris, et ne dit pas encore par quelle copie du programme. Ils reprendront "
-                      "leur nom au démarrage du programme, une fois ce verrou vieux de %3 :")
+                      "pris, et ne dit pas encore par quelle copie du programme ; il peut être celui "
+                      "d'une copie au travail jusqu'à ce qu'il ait %3. Chacun reprendra son nom au "
+                      "premier démarrage du programme après ce délai :")
                       .arg(waiting)
-                      .arg(where(), platform::durationText(platform::kForeignHolderBound));
+                      .arg(where(), bound);
         for (const platform::FileWaitingAside& w : found.waiting)
             part += QStringLiteral("\n- « %1 »%2 : dans %3")
                         .arg(QFileInfo(w.hidden).fileName(),

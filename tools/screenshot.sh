@@ -5,7 +5,8 @@
 # given the keys by F10 (then Right), and with the "Options > Paramétrage" menu open. Last, each
 # page of the record window (a stored record opened by the administrator), the first page of a new
 # record, and the record list with its new-record frame, its export frame and its prospection view;
-# last, the box of a start that finds records set beside their names.
+# the record window's save kept waiting by another copy's lock, with the pointer; last, the box of a
+# start that finds records set beside their names.
 #   tools/screenshot.sh [output folder]     (default: build/screenshots)
 # Installs, with apt-get, what it needs and is missing: xvfb, xauth, scrot, xdotool.
 set -euo pipefail
@@ -117,14 +118,17 @@ mkdir -p "$home/record"
 MIRELOT_HOME="$home/record" HOME="$home/record" \
   xvfb-run -a -s "-screen 0 1366x768x24" "$build/tests/recordlist/window_pages" "$out" >/dev/null
 # A start after saves stopped on a folder whose rename cannot replace a file, their locks then lost:
-# a record beside its free name, a record beside a name another file holds, and a hidden file that
-# is no record. Its box is taken, then answered.
+# a record beside its free name, a record beside a name another file holds, a hidden file that is
+# no record, and a record beside its name whose lock a copy is making at this moment (it names no
+# copy yet). Its box is taken, then answered.
 lockof() { printf '%s' "$1" | sed 's/.*/\L&/' | sha256sum | cut -c1-16; }
-mapfile -t stored < <(cd "$home/record/Donnees" && ls -1 -- *.FLX2009 | head -2)
+mapfile -t stored < <(cd "$home/record/Donnees" && ls -1 -- *.FLX2009 | head -3)
 mv "$home/record/Donnees/${stored[0]}" "$home/Mirelot/.mirelot-verrou-$(lockof "${stored[0]}")~"
 cp "$home/record/Donnees/${stored[1]}" "$home/Mirelot/.mirelot-verrou-$(lockof "${stored[1]}")~"
 cp "$home/record/Donnees/${stored[1]}" "$home/Mirelot/"
 printf 'du texte\n' >"$home/Mirelot/.mirelot-verrou-0123456789abcdef~"
+mv "$home/record/Donnees/${stored[2]}" "$home/Mirelot/.mirelot-verrou-$(lockof "${stored[2]}")~"
+: >"$home/Mirelot/.mirelot-verrou-$(lockof "${stored[2]}")"
 cat >"$home/setaside.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail

@@ -263,7 +263,8 @@ TEST(NameLocks, ACopyStalledPastTheBoundRemovesOnlyWhatItsLockProves)
 }
 
 // A lock's holder is judged by its process only where this copy sees that process (same machine,
-// boot and namespace), any other, or a lock that says nothing, cannot be read or says it otherwise
+// boot and namespace; a process that has ended is stopped, even before its parent reads its end),
+// any other, or a lock that says nothing, cannot be read or says it otherwise
 // than the program writes it (a line after its end), by its lock's age; a lock this very copy
 // failed to remove, or one given up with work under way, is taken at once.
 // The write waits for a live holder, then names it, or names a lock that says nothing and when it
@@ -280,8 +281,19 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
     const auto stopRunning =
         qScopeGuard([running] { ::kill(running, SIGKILL), ::waitpid(running, nullptr, 0); });
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(running));
-    const qint64 runningStart = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19).toLongLong();
+    const auto startOf = [](pid_t pid) {
+        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+        return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19).toLongLong();
+    };
+    const qint64 runningStart = startOf(running);
+    // A process that has ended, its end not yet read by its parent.
+    const pid_t zombie = ::fork();
+    if (zombie == 0)
+        ::_exit(0);
+    const auto reapZombie = qScopeGuard([zombie] { ::waitpid(zombie, nullptr, 0); });
+    siginfo_t ended = {};
+    ASSERT_EQ(::waitid(P_PID, id_t(zombie), &ended, WEXITED | WNOWAIT), 0);
+    const qint64 zombieStart = startOf(zombie);
     const platform::LockHolder me = platform::thisCopyHolder();
     ASSERT_FALSE(me.processNamespace.isEmpty());
     const auto holder = [&me](const std::function<void(platform::LockHolder&)>& change) {
@@ -304,6 +316,8 @@ TEST(NameLocks, ALockIsWaitedForOnlyWhileItsHolderMayBeAtWork)
         {"saying nothing", QByteArray(), byAge},
         {"a running process, given up after its end",
          holder([&](auto& h) { h.process = running, h.start = runningStart; }) + "left=1\n", byAge},
+        {"a process ended, its end not yet read",
+         holder([&](auto& h) { h.process = zombie, h.start = zombieStart; }), LockState::Stopped},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(kRecord), lock = platform::nameLockPath(path);

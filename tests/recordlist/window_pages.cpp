@@ -2,9 +2,10 @@
 // tools/screenshot.sh: the main window placed on the screen as the program places it at its first
 // start, a stored record of eight parcels opened for modification by the administrator, then each
 // page shown in turn and the screen taken as a PNG file (the habitats also scrolled to their last
-// column); the first page of a new record; last, the record list of a folder of records over three
-// winters, its new-record frame, its export frame and its prospection view. Runs on a real display
-// (Xvfb); MIRELOT_HOME names the folder it may fill. Boxes are answered with their default button.
+// column), and its save kept waiting by another copy's lock, taken with the pointer by scrot; the
+// first page of a new record; last, the record list of a folder of records over three winters, its
+// new-record frame, its export frame and its prospection view. Runs on a real display (Xvfb);
+// MIRELOT_HOME names the folder it may fill. Boxes are answered with their default button.
 //   window_pages <output folder>
 
 #include "common/Globals.h"
@@ -14,6 +15,8 @@
 #include "grid/GridView.h"
 #include "mainwindow/frm_Menu.h"
 #include "platform/Clock.h"
+#include "platform/NameLock.h"
+#include "platform/OverrideCursorPointer.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "record/RecordStore.h"
@@ -22,9 +25,12 @@
 #include "recordlist/frm_Liste_Releves_SHOC.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -150,7 +156,8 @@ int main(int argc, char** argv)
     const QDir home(qEnvironmentVariable("MIRELOT_HOME"));
     platform::Registry registry(platform::Registry::defaultStoreFile());
     platform::SystemClock clock;
-    platform::installServices({&registry, nullptr, nullptr, &clock, nullptr});
+    platform::OverrideCursorPointer pointer;
+    platform::installServices({&registry, nullptr, nullptr, &clock, nullptr, &pointer});
 
     common::setProgramFolder(home.filePath(QStringLiteral("Programme")));
     for (const data::TableInstallation& t : data::installStarterTables(common::programFolder()))
@@ -209,6 +216,25 @@ int main(int argc, char** argv)
                 return 1;
             sideways->setValue(0);
         }
+    }
+    // The save kept waiting by the record's lock, which another copy is making at this moment (a
+    // lock that names no copy yet): the window shows the hourglass for the seconds it waits. The
+    // pointer is left out of a grab of the screen: scrot takes it, a second into the wait.
+    {
+        const QString lock = platform::nameLockPath(QDir(gstr_Dossier).filePath(saved.fileName));
+        QFile made(lock);
+        if (!made.open(QIODevice::WriteOnly))
+            return 1;
+        made.close();
+        pages->setCurrentIndex(0);
+        settle();
+        QCursor::setPos(window->mapToGlobal(window->rect().center()));
+        const QString file = out.filePath(QStringLiteral("record-save-waiting.png"));
+        std::printf("%s\n", qPrintable(file));
+        QProcess::startDetached(QStringLiteral("sh"),
+                                {QStringLiteral("-c"), QStringLiteral("sleep 1; scrot -p -o \"$0\""), file});
+        window->findChild<QPushButton*>(QStringLiteral("cmd_Save"))->click();
+        QFile::remove(lock);
     }
     if (!frame->close() || !menu.openRecord({}) || !shoot("record-new-identification"))
         return 1;
