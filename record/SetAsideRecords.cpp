@@ -100,11 +100,8 @@ QString keptText(const platform::FileKeptAside& k)
             .arg(hidden, versionOf(k.name),
                  other == k.name ? QString() : QStringLiteral(" (« %1 »)").arg(other));
     }
-    case FileKeptAside::FormerNotRemoved:
-        return QStringLiteral("« %1 » est la version précédente du %2, qu'un enregistrement a remplacée : le "
-                              "dossier n'a pas laissé le programme la supprimer (%3). Vous pouvez la "
-                              "supprimer.")
-            .arg(hidden, recordOrFile(k.name), k.reason);
+    case FileKeptAside::FormerNotRemoved: // told in a paragraph of its own
+        break;
     case FileKeptAside::NotMoved:
         return QStringLiteral("« %1 » est %2, mais il n'a pas pu reprendre ce nom (%3). Donnez-lui ce "
                               "nom à la main.")
@@ -184,10 +181,32 @@ QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFin
                              platform::durationText(std::chrono::seconds(w.secondsLeft)));
         parts << part;
     }
-    const qsizetype kept = found.kept.size();
-    if (kept > 0) {
+    // A former file proved so, which the folder did not let the program remove, is no file that an
+    // interrupted save left: it is told apart, with what to do.
+    QList<platform::FileKeptAside> former, kept;
+    for (const platform::FileKeptAside& k : found.kept)
+        (k.why == platform::FileKeptAside::FormerNotRemoved ? former : kept) << k;
+    if (!former.isEmpty()) {
         QString part =
-            kept == 1
+            former.size() == 1
+                ? QStringLiteral("Un fichier caché %1 est la version précédente d'un fichier, qu'un "
+                                 "enregistrement a remplacée ; le dossier n'a pas laissé le programme la "
+                                 "supprimer. Vous pouvez la supprimer :")
+                      .arg(where())
+                : QStringLiteral(
+                      "%1 fichiers cachés %2 sont les versions précédentes de fichiers, que des "
+                      "enregistrements ont remplacées ; le dossier n'a pas laissé le programme les "
+                      "supprimer. Vous pouvez les supprimer :")
+                      .arg(former.size())
+                      .arg(where());
+        for (const platform::FileKeptAside& k : former)
+            part += QStringLiteral("\n- « %1 », la version précédente du %2 (%3)")
+                        .arg(QFileInfo(k.hidden).fileName(), recordOrFile(k.name), k.reason);
+        parts << part;
+    }
+    if (!kept.isEmpty()) {
+        QString part =
+            kept.size() == 1
                 ? QStringLiteral("Un fichier qu'un enregistrement interrompu a laissé de côté %1 n'a pas "
                                  "pu reprendre son nom. Il y reste tel quel, sous un nom caché ; le "
                                  "programme ne le supprime pas :")
@@ -195,14 +214,15 @@ QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFin
                 : QStringLiteral("%1 fichiers qu'un enregistrement interrompu a laissés de côté %2 n'ont "
                                  "pas pu reprendre leur nom. Ils y restent tels quels, sous un nom "
                                  "caché ; le programme ne les supprime pas :")
-                      .arg(kept)
+                      .arg(kept.size())
                       .arg(where());
-        for (const platform::FileKeptAside& k : found.kept)
+        for (const platform::FileKeptAside& k : kept)
             part += QStringLiteral("\n\n- ") + keptText(k);
-        part += QStringLiteral(
-            "\n\nLes fichiers cachés s'affichent dans le gestionnaire de fichiers par Ctrl+H.");
         parts << part;
     }
+    if (!found.kept.isEmpty())
+        parts << QStringLiteral(
+            "Les fichiers cachés s'affichent dans le gestionnaire de fichiers par Ctrl+H.");
     return parts.join(QStringLiteral("\n\n"));
 }
 

@@ -32,7 +32,7 @@ cmake --build "$build" --target mirelot window_pages -j"$(nproc)"
 mkdir -p "$out"
 
 home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
+trap 'chattr -R -i "$home" 2>/dev/null || true; rm -rf "$home"' EXIT
 export MIRELOT_HOME="$home" HOME="$home" QT_QPA_PLATFORM=xcb LANG=fr_FR.UTF-8 LC_ALL=C.UTF-8
 
 # Starts the program given as first argument and waits for its first window to appear; stop ends it.
@@ -119,16 +119,26 @@ MIRELOT_HOME="$home/record" HOME="$home/record" \
   xvfb-run -a -s "-screen 0 1366x768x24" "$build/tests/recordlist/window_pages" "$out" >/dev/null
 # A start after saves stopped on a folder whose rename cannot replace a file, their locks then lost:
 # a record beside its free name, a record beside a name another file holds, a hidden file that is
-# no record, and a record beside its name whose lock a copy is making at this moment (it names no
-# copy yet). Its box is taken, then answered.
+# no record, a record beside its name whose lock a copy is making at this moment (it names no copy
+# yet), and the former version of a record, which a save left beside its name once its new file held
+# it, proved so by its lock, that the folder does not let the program remove (made immutable, where
+# the file system allows it). Its box is taken, then answered.
 lockof() { printf '%s' "$1" | sed 's/.*/\L&/' | sha256sum | cut -c1-16; }
-mapfile -t stored < <(cd "$home/record/Donnees" && ls -1 -- *.FLX2009 | head -3)
+mapfile -t stored < <(cd "$home/record/Donnees" && ls -1 -- *.FLX2009 | head -4)
 mv "$home/record/Donnees/${stored[0]}" "$home/Mirelot/.mirelot-verrou-$(lockof "${stored[0]}")~"
 cp "$home/record/Donnees/${stored[1]}" "$home/Mirelot/.mirelot-verrou-$(lockof "${stored[1]}")~"
 cp "$home/record/Donnees/${stored[1]}" "$home/Mirelot/"
 printf 'du texte\n' >"$home/Mirelot/.mirelot-verrou-0123456789abcdef~"
 mv "$home/record/Donnees/${stored[2]}" "$home/Mirelot/.mirelot-verrou-$(lockof "${stored[2]}")~"
 : >"$home/Mirelot/.mirelot-verrou-$(lockof "${stored[2]}")"
+former="$home/Mirelot/.mirelot-verrou-$(lockof "${stored[3]}")"
+cp "$home/record/Donnees/${stored[3]}" "$home/Mirelot/"
+printf 'version précédente\n' >"$former~"
+identity() { printf '%s:%s' "$(stat -c %s "$1")" "$(date -r "$1" +%s%N)"; }
+printf 'Mirelot\nmachine=autre-machine\nboot=autre\nnamespace=pid:[1]\nprocess=1\nstart=1\ntoken=ab12\nfile=%s\naside=%s\nplacing=%s\nend\n' \
+  "${stored[3]}" "$(identity "$former~")" "$(identity "$home/Mirelot/${stored[3]}")" >"$former"
+touch -d '-2 minutes' "$former"
+chattr +i "$former~" 2>/dev/null || true
 cat >"$home/setaside.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
