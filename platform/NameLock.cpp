@@ -381,7 +381,7 @@ StaleLocksFinished finishStaleNameLocks(const QString& folder, const NameFromCon
                 return;
             const ContentName given = nameOf ? nameOf(aside) : ContentName();
             out.waiting << FileWaitingAside{aside, given.kind == ContentName::Named ? given.name : QString(),
-                                            inTheWay, *left};
+                                            *left};
         };
         // A lock of the lock that a copy stopped while taking it over left holds it no longer.
         if (const LockFile guard = readLock(guardPath); guard.isFile())

@@ -153,7 +153,6 @@ struct FileWaitingAside
 {
     QString hidden;         // its path
     QString name;           // the name its content gives, where it gives one
-    QString lock;           // the lock in the way
     qint64 secondsLeft = 0; // before that lock is taken for a stopped copy's
 };
 

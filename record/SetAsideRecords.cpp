@@ -139,41 +139,42 @@ QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFin
     // Named as it is wherever the user looks for it, even when the settings give it relative.
     const QString inFolder = QStringLiteral("dans le dossier des données « %1 »")
                                  .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
-    const qsizetype back = found.putBack.size();
-    if (back > 0) {
-        QString part = back == 1 ? QStringLiteral("Un relevé qu'un enregistrement interrompu avait laissé de "
-                                                  "côté %1 a repris son nom :")
-                                       .arg(inFolder)
-                                 : QStringLiteral("%1 relevés qu'un enregistrement interrompu avait laissés "
-                                                  "de côté %2 ont repris leur nom :")
-                                       .arg(back)
-                                       .arg(inFolder);
+    // A paragraph's heading, for one file or for several: one takes the folder as %1, several the
+    // count as %1 and the folder as %2, each then the extra text given, where given; in one pass,
+    // so that no marker in a folder's name is taken for one. The folder is named once.
+    const auto heading = [&](qsizetype count, const QString& one, const QString& several,
+                             const QString& extra = QString()) {
+        const QString where = parts.isEmpty() ? inFolder : QStringLiteral("dans ce même dossier");
+        const QString n = QString::number(count);
+        if (extra.isEmpty())
+            return count == 1 ? one.arg(where) : several.arg(n, where);
+        return count == 1 ? one.arg(where, extra) : several.arg(n, where, extra);
+    };
+    if (!found.putBack.isEmpty()) {
+        QString part =
+            heading(found.putBack.size(),
+                    QStringLiteral("Un relevé qu'un enregistrement interrompu avait laissé de côté %1 "
+                                   "a repris son nom :"),
+                    QStringLiteral("%1 relevés qu'un enregistrement interrompu avait laissés de côté "
+                                   "%2 ont repris leur nom :"));
         for (const QString& name : found.putBack)
             part += QStringLiteral("\n- ") + name;
         parts << part;
     }
-    // The folder is named once.
-    const auto where = [&] { return parts.isEmpty() ? inFolder : QStringLiteral("dans ce même dossier"); };
-    const qsizetype waiting = found.waiting.size();
-    if (waiting > 0) {
-        const QString bound = platform::durationText(platform::kForeignHolderBound);
-        QString part =
-            waiting == 1
-                ? QStringLiteral(
-                      "Un relevé qu'un enregistrement interrompu a laissé de côté %1 n'est pas encore "
-                      "revenu dans la liste des relevés : son verrou est en train d'être pris, et ne "
-                      "dit pas encore par quelle copie du programme ; il peut être celui d'une copie "
-                      "au travail jusqu'à ce qu'il ait %2. Le relevé reprendra son nom au premier "
-                      "démarrage du programme après ce délai :")
-                      .arg(where(), bound)
-                : QStringLiteral(
-                      "%1 relevés qu'un enregistrement interrompu a laissés de côté %2 ne sont pas "
-                      "encore revenus dans la liste des relevés : leur verrou est en train d'être "
-                      "pris, et ne dit pas encore par quelle copie du programme ; il peut être celui "
-                      "d'une copie au travail jusqu'à ce qu'il ait %3. Chacun reprendra son nom au "
-                      "premier démarrage du programme après ce délai :")
-                      .arg(waiting)
-                      .arg(where(), bound);
+    if (!found.waiting.isEmpty()) {
+        QString part = heading(
+            found.waiting.size(),
+            QStringLiteral("Un relevé qu'un enregistrement interrompu a laissé de côté %1 n'est pas encore "
+                           "revenu dans la liste des relevés : son verrou est en train d'être pris, et ne "
+                           "dit pas encore par quelle copie du programme ; il peut être celui d'une copie "
+                           "au travail jusqu'à ce qu'il ait %2. Le relevé reprendra son nom au premier "
+                           "démarrage du programme après ce délai :"),
+            QStringLiteral("%1 relevés qu'un enregistrement interrompu a laissés de côté %2 ne sont pas "
+                           "encore revenus dans la liste des relevés : leur verrou est en train d'être "
+                           "pris, et ne dit pas encore par quelle copie du programme ; il peut être celui "
+                           "d'une copie au travail jusqu'à ce qu'il ait %3. Chacun reprendra son nom au "
+                           "premier démarrage du programme après ce délai :"),
+            platform::durationText(platform::kForeignHolderBound));
         for (const platform::FileWaitingAside& w : found.waiting)
             part += QStringLiteral("\n- « %1 »%2 : dans %3")
                         .arg(QFileInfo(w.hidden).fileName(),
@@ -188,17 +189,13 @@ QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFin
         (k.why == platform::FileKeptAside::FormerNotRemoved ? former : kept) << k;
     if (!former.isEmpty()) {
         QString part =
-            former.size() == 1
-                ? QStringLiteral("Un fichier caché %1 est la version précédente d'un fichier, qu'un "
-                                 "enregistrement a remplacée ; le dossier n'a pas laissé le programme la "
-                                 "supprimer. Vous pouvez la supprimer :")
-                      .arg(where())
-                : QStringLiteral(
-                      "%1 fichiers cachés %2 sont les versions précédentes de fichiers, que des "
-                      "enregistrements ont remplacées ; le dossier n'a pas laissé le programme les "
-                      "supprimer. Vous pouvez les supprimer :")
-                      .arg(former.size())
-                      .arg(where());
+            heading(former.size(),
+                    QStringLiteral("Un fichier caché %1 est la version précédente d'un fichier, qu'un "
+                                   "enregistrement a remplacée ; le dossier n'a pas laissé le "
+                                   "programme la supprimer. Vous pouvez la supprimer :"),
+                    QStringLiteral("%1 fichiers cachés %2 sont les versions précédentes de fichiers, "
+                                   "que des enregistrements ont remplacées ; le dossier n'a pas laissé "
+                                   "le programme les supprimer. Vous pouvez les supprimer :"));
         for (const platform::FileKeptAside& k : former)
             part += QStringLiteral("\n- « %1 », la version précédente du %2 (%3)")
                         .arg(QFileInfo(k.hidden).fileName(), recordOrFile(k.name), k.reason);
@@ -206,16 +203,13 @@ QString setAsideRecordsText(const QString& folder, const platform::StaleLocksFin
     }
     if (!kept.isEmpty()) {
         QString part =
-            kept.size() == 1
-                ? QStringLiteral("Un fichier qu'un enregistrement interrompu a laissé de côté %1 n'a pas "
-                                 "pu reprendre son nom. Il y reste tel quel, sous un nom caché ; le "
-                                 "programme ne le supprime pas :")
-                      .arg(where())
-                : QStringLiteral("%1 fichiers qu'un enregistrement interrompu a laissés de côté %2 n'ont "
-                                 "pas pu reprendre leur nom. Ils y restent tels quels, sous un nom "
-                                 "caché ; le programme ne les supprime pas :")
-                      .arg(kept.size())
-                      .arg(where());
+            heading(kept.size(),
+                    QStringLiteral("Un fichier qu'un enregistrement interrompu a laissé de côté %1 n'a "
+                                   "pas pu reprendre son nom. Il y reste tel quel, sous un nom caché ; "
+                                   "le programme ne le supprime pas :"),
+                    QStringLiteral("%1 fichiers qu'un enregistrement interrompu a laissés de côté %2 "
+                                   "n'ont pas pu reprendre leur nom. Ils y restent tels quels, sous un "
+                                   "nom caché ; le programme ne les supprime pas :"));
         for (const platform::FileKeptAside& k : kept)
             part += QStringLiteral("\n\n- ") + keptText(k);
         parts << part;

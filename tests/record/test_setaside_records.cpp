@@ -352,7 +352,6 @@ TEST_F(SetAsideRecords, ARecordWhoseLockNamesNoCopyYetIsToldAtOnceAndBackPastThe
         ASSERT_EQ(found.waiting.size(), 1);
         EXPECT_EQ(found.waiting[0].hidden, aside);
         EXPECT_EQ(found.waiting[0].name, name);
-        EXPECT_EQ(found.waiting[0].lock, inTheWay);
         EXPECT_TRUE(found.waiting[0].secondsLeft >= 1 && found.waiting[0].secondsLeft <= 30);
         const QString text = record::setAsideRecordsText(dir.path(), found);
         EXPECT_TRUE(text.contains(QFileInfo(aside).fileName()) && text.contains(name) &&
@@ -429,7 +428,7 @@ TEST(SetAsideRecordsText, TellsEachFileOnceWithWhatItIsAndWhatToDo)
 
     // A record waiting for its lock, a second left: its count said as a count of seconds.
     platform::StaleLocksFinished waiting;
-    waiting.waiting = {{hidden, record, QStringLiteral("/d/.mirelot-verrou-0123456789abcdef"), 1}};
+    waiting.waiting = {{hidden, record, 1}};
     const QString soon = record::setAsideRecordsText(QStringLiteral("/d"), waiting);
     EXPECT_TRUE(soon.contains(QStringLiteral("1 seconde")) && !soon.contains(QStringLiteral("1 secondes")))
         << soon.toStdString();
