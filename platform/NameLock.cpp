@@ -270,11 +270,10 @@ Result NameLocks::take(const QStringList& paths)
 Result NameLocks::namePlacing(const QString& path, const QString& source)
 {
     const QString lock = nameLockPath(path);
-    const auto held =
-        std::find_if(m_held.cbegin(), m_held.cend(), [&](const Held& h) { return h.lock == lock; });
+    const Held* held = heldOf(path);
     struct stat former, placing;
     int err = EBUSY;
-    if (held != m_held.cend()) {
+    if (held) {
         if (::lstat(encoded(path).constData(), &former) != 0 ||
             ::lstat(encoded(source).constData(), &placing) != 0)
             err = errno;
@@ -297,11 +296,10 @@ Result NameLocks::namePlacing(const QString& path, const QString& source)
 
 void NameLocks::removeFormer(const QString& path)
 {
-    const QString lock = nameLockPath(path);
-    const auto held =
-        std::find_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.lock == lock; });
-    if (held == m_held.end())
+    Held* held = heldOf(path);
+    if (!held)
         return;
+    const QString& lock = held->lock;
     const QString name = QFileInfo(path).fileName();
     // A lock taken over meanwhile is the other copy's: what stands beside the name is its to judge,
     // or the next start's.
@@ -322,20 +320,24 @@ void NameLocks::removeFormer(const QString& path)
 
 QString NameLocks::besideKeptReason(const QString& path) const
 {
-    const QString lock = nameLockPath(path);
-    const auto held =
-        std::find_if(m_held.cbegin(), m_held.cend(), [&](const Held& h) { return h.lock == lock; });
-    return asideTakenReason(lock + kAsideMark, held == m_held.cend() ? QString() : held->formerKept);
+    const Held* held = heldOf(path);
+    return asideTakenReason(asideWhileReplaced(path), held ? held->formerKept : QString());
 }
 
 void NameLocks::leaveUnderWay(const QString& path)
 {
+    if (Held* held = heldOf(path); held && !held->left) {
+        held->left = true;
+        held->leftName = QFileInfo(path).fileName();
+    }
+}
+
+NameLocks::Held* NameLocks::heldOf(const QString& path)
+{
     const QString lock = nameLockPath(path);
-    for (Held& h : m_held)
-        if (h.lock == lock && !h.left) {
-            h.left = true;
-            h.leftName = QFileInfo(path).fileName();
-        }
+    const auto held =
+        std::find_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.lock == lock; });
+    return held == m_held.end() ? nullptr : &*held;
 }
 
 void NameLocks::release()

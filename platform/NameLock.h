@@ -105,6 +105,10 @@ private:
         QString formerKept;
     };
     QList<Held> m_held;
+
+    // The lock held of the name path; none when this copy holds none.
+    Held* heldOf(const QString& path);
+    const Held* heldOf(const QString& path) const { return const_cast<NameLocks*>(this)->heldOf(path); }
 };
 
 // The lock file of the file at path.
